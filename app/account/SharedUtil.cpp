@@ -1,0 +1,176 @@
+#include "account/SharedUtil.h"
+
+#include "account/TokenVault.h"
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QSettings>
+#include <QUuid>
+
+#include <qcorotimer.h>
+
+#include <memory>
+
+Q_LOGGING_CATEGORY(lcAccount, "tavelo.account")
+
+namespace {
+
+struct Store {
+    std::unique_ptr<QSettings> settings;
+    bool opened = false;
+    std::optional<QString> token;
+    bool keychainAvailable = false;
+    // Keychain writes run one after another so that the last put or remove wins.
+    int pendingWrites = 0;
+    std::optional<std::optional<QString>> queued; // the newest state still to be written
+    bool writing = false;
+};
+
+Store& store() {
+    static Store s;
+    return s;
+}
+
+QCoro::Task<> drainKeychainWrites() {
+    Store& s = store();
+    if (s.writing)
+        co_return;
+    s.writing = true;
+    while (s.queued) {
+        std::optional<QString> next = *s.queued;
+        s.queued.reset();
+        if (next)
+            co_await TokenVault::write(*next);
+        else
+            co_await TokenVault::erase();
+    }
+    s.writing = false;
+}
+
+void queueKeychainWrite(std::optional<QString> token) {
+    Store& s = store();
+    if (!s.keychainAvailable)
+        return;
+    s.queued = std::move(token);
+    drainKeychainWrites();
+}
+
+QString newDeviceId() {
+    // QUuid::createUuid() is RFC 4122 version 4 from the system's random source.
+    return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
+}
+
+} // namespace
+
+QSettings& SharedUtil::_settings() {
+    Store& s = store();
+    if (!s.settings) {
+        // The organisation and application names (the version block's company and product)
+        // decide where the file lives.
+        s.settings = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                                 QCoreApplication::organizationName(),
+                                                 QCoreApplication::applicationName());
+    }
+    return *s.settings;
+}
+
+QCoro::Task<bool> SharedUtil::open() {
+    Store& s = store();
+    QSettings& settings = _settings();
+    const QString tokenName = sharedKeyName(SharedKey::token);
+
+    const TokenVault::ReadResult read = co_await TokenVault::read();
+    s.keychainAvailable = read.outcome != TokenVault::ReadOutcome::unavailable;
+    if (read.outcome == TokenVault::ReadOutcome::found && !read.token.isEmpty())
+        s.token = read.token;
+
+    // An older installation kept the token in the settings file: move it to the keychain.
+    if (settings.contains(tokenName)) {
+        const QString legacy = settings.value(tokenName).toString();
+        if (!s.token && !legacy.isEmpty()) {
+            s.token = legacy;
+            if (s.keychainAvailable && !(co_await TokenVault::write(legacy)))
+                s.keychainAvailable = false;
+        }
+        settings.remove(tokenName);
+        settings.sync();
+    }
+    s.opened = true;
+    co_return true;
+}
+
+bool SharedUtil::isOpen() {
+    return store().opened;
+}
+
+void SharedUtil::put(SharedKey key, const QVariant& value) {
+    if (key == SharedKey::token) {
+        const QString token = value.toString();
+        store().token = token;
+        queueKeychainWrite(token);
+        return;
+    }
+    _settings().setValue(sharedKeyName(key), value);
+}
+
+QString SharedUtil::getString(SharedKey key, const QString& defaultValue) {
+    return getStringNullable(key).value_or(defaultValue);
+}
+
+std::optional<QString> SharedUtil::getStringNullable(SharedKey key) {
+    if (key == SharedKey::token)
+        return store().token;
+    const QVariant value = _settings().value(sharedKeyName(key));
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toString();
+}
+
+double SharedUtil::getDouble() {
+    const QVariant value = _settings().value(sharedKeyName(SharedKey::volume));
+    bool ok = false;
+    const double volume = value.toDouble(&ok);
+    return value.isValid() && ok ? volume : 1.0;
+}
+
+void SharedUtil::remove(SharedKey key) {
+    if (key == SharedKey::token) {
+        store().token.reset();
+        queueKeychainWrite(std::nullopt);
+        return;
+    }
+    _settings().remove(sharedKeyName(key));
+}
+
+QString SharedUtil::getDeviceId() {
+    const QString stored = getString(SharedKey::deviceId, QString());
+    if (!stored.isEmpty())
+        return stored;
+    const QString id = newDeviceId();
+    put(SharedKey::deviceId, id);
+    return id;
+}
+
+bool SharedUtil::tokenPersists() {
+    return store().keychainAvailable;
+}
+
+QString SharedUtil::fileName() {
+    return _settings().fileName();
+}
+
+void SharedUtil::closeForTests() {
+    Store& s = store();
+    if (s.settings)
+        s.settings->sync();
+    s.settings.reset();
+    s.token.reset();
+    s.opened = false;
+    s.keychainAvailable = false;
+    s.queued.reset();
+}
+
+QCoro::Task<> SharedUtil::flushKeychain() {
+    while (store().writing || store().queued)
+        co_await QCoro::sleepFor(std::chrono::milliseconds(10));
+}

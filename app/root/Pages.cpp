@@ -1,0 +1,38 @@
+#include "root/Pages.h"
+
+#include "shell/TaveloPage.h"
+
+namespace {
+
+// Pages whose screens are not built yet show a placeholder naming their route.
+QUrl placeholder() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/RoutePlaceholder.qml"));
+}
+
+kit::RoutePage route(const TaveloPage& page, bool framed = true) {
+    kit::RoutePage entry;
+    entry.path = page.path();
+    entry.component = placeholder();
+    entry.framed = framed;
+    return entry;
+}
+
+} // namespace
+
+std::vector<kit::RoutePage> pages() {
+    return {
+        route(TaveloPage::tabHome),              // Home, HomeController
+        route(TaveloPage::tabSearch),            // Search, SearchController
+        route(TaveloPage::tabMe),                // Me, MeController
+        route(TaveloPage::newSong),              // NewSongs, NewSongsController
+        route(TaveloPage::vip),                  // Vip, no binding
+        route(TaveloPage::vipSong),              // VipSong, VipSongController tagged by id
+        route(TaveloPage::vipBuyList),           // VipBuyList, VipBuyListController
+        route(TaveloPage::singers),              // Singers, SingersController
+        route(TaveloPage::singer),               // Singer, SingerController tagged by id
+        route(TaveloPage::albums),               // Albums, AlbumsController tagged by id
+        route(TaveloPage::album),                // Album, AlbumController tagged by id
+        route(TaveloPage::scanHelp),             // ScanHelp inside the frame
+        route(TaveloPage::scanHelpNoTab, false), // ScanHelp alone
+    };
+}

@@ -1,0 +1,89 @@
+#include "root/RunApp.h"
+
+#include "account/SharedUtil.h"
+#include "root/Pages.h"
+#include "root/Services.h"
+#include "shell/MyApp.h"
+#include "shell/Startup.h"
+#include "windowframe/WindowFrame.h"
+
+#ifdef TAVELO_HAS_MONGOL_FONTS
+#include "mongol/MongolFonts.h"
+#endif
+#ifdef TAVELO_HAS_WORD_DB
+#include "ime/core/DbOther.h"
+#endif
+
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QQuickView>
+
+#include <cstdio>
+#include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcRoot)
+
+namespace {
+
+class AppStartup final : public StartupSteps {
+public:
+    AppStartup(QQuickView& view, QUrl root)
+        : _view(view)
+        , _root(std::move(root)) {}
+
+    void initBinding() override {
+#ifdef TAVELO_HAS_MONGOL_FONTS
+        if (!mongol::loadFonts())
+            qCWarning(lcRoot) << "some of the bundled fonts could not be loaded";
+#endif
+    }
+    void initMediaEngine() override {
+        services::initMediaEngine();
+    }
+    QCoro::Task<bool> openObjectStore() override {
+        return services::openObjectStore();
+    }
+    QCoro::Task<bool> startMediaSession() override {
+        return services::startMediaSession();
+    }
+    QCoro::Task<bool> openSettings() override {
+        return SharedUtil::open();
+    }
+    bool showRoot() override {
+        return MyApp::show(_view, pages(), services::registerInitialServices,
+                           _root.isEmpty() ? MyApp::rootComponent() : _root);
+    }
+    void startWordDatabase() override {
+#ifdef TAVELO_HAS_WORD_DB
+        ime::DbOther::internalMenkDBInit();
+#endif
+    }
+    void registerWindowReady() override {
+        WindowFrame::instance()->onReady([] { onWindowReady(*WindowFrame::instance()); });
+    }
+
+private:
+    QQuickView& _view;
+    QUrl _root;
+};
+
+QCoro::Task<> start(QQuickView& view, QUrl root) {
+    auto steps = std::make_unique<AppStartup>(view, std::move(root));
+    const Startup::Outcome outcome = co_await Startup::run(*steps);
+    if (outcome == Startup::Outcome::started)
+        co_return;
+    if (outcome == Startup::Outcome::rootFailed)
+        std::fputs("Failed to create view controller.\n", stderr);
+    qCCritical(lcRoot).noquote() << "start-up stopped:" << Startup::describe(outcome);
+    // Posted: a start that fails before the event loop runs must still end the process.
+    const int code = Startup::exitCode(outcome);
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [code] { QCoreApplication::exit(code); }, Qt::QueuedConnection);
+}
+
+} // namespace
+
+void runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent) {
+    Q_UNUSED(arguments); // the application takes nothing from its command line
+    start(view, rootComponent);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QStringList>
+#include <QUrl>
+
+class QQuickView;
+
+// The application's entry point. The host hands over its hidden main window and its command
+// line (which the application ignores); start-up then runs in its fixed order on the event
+// loop. A failed start logs its cause and ends the process with a non-zero code, so no
+// invisible process is left behind.
+void runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent = {});

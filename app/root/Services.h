@@ -1,0 +1,18 @@
+#pragma once
+
+#include <qcorotask.h>
+
+// The long-lived services and platform pieces that start-up brings up. Each room fills its
+// own function as it lands; until then these are the seams.
+namespace services {
+
+// Step 2: the media engine.
+void initMediaEngine();
+// Step 3: the local object store.
+QCoro::Task<bool> openObjectStore();
+// Step 4: the system media session with its one audio handler.
+QCoro::Task<bool> startMediaSession();
+// The root's initial binding: the download service at once, the play and lyrics services lazily.
+void registerInitialServices();
+
+} // namespace services

@@ -1,0 +1,44 @@
+#include "shell/MyApp.h"
+
+#include "shell/Strings.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+#include <QQuickView>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+QString MyApp::title() {
+    return QStringLiteral("Tavelo") + QLatin1Char(' ') + QString::fromUtf8("Tavelo音乐") + QLatin1Char(' ') +
+           QString::fromUtf8("官方网站") + QLatin1Char(' ') + QStringLiteral("Tavelo");
+}
+
+QUrl MyApp::rootComponent() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/MyApp.qml"));
+}
+
+void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void()>& initialBinding) {
+    Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+    Strings::setFallbackLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+    auto* navigator = kit::Navigator::instance();
+    navigator->setPages(std::move(pages));
+    if (initialBinding)
+        initialBinding();
+    navigator->offAll(initialRoute());
+}
+
+bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
+                 const std::function<void()>& initialBinding, const QUrl& root) {
+    view.setTitle(title());
+    view.setColor(Qt::white);
+    view.setResizeMode(QQuickView::SizeRootObjectToView);
+    view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    view.setSource(root);
+    if (view.status() != QQuickView::Ready || !view.rootObject()) {
+        for (const QQmlError& error : view.errors())
+            qCCritical(lcShell).noquote() << error.toString();
+        return false;
+    }
+    prepare(std::move(pages), initialBinding);
+    return true;
+}

@@ -1,0 +1,51 @@
+#include "shell/UiDoors.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcShell, "tavelo.shell")
+
+namespace {
+
+// Used until a window is up (and by core code run without one): it tells the log what the
+// user would have seen, and every dialog closes at once with nothing.
+class LoggingDoors final : public UiDoors {
+public:
+    QCoro::Task<QVariant> dialog(QString content, MongolDialogOptions options) override {
+        qCInfo(lcShell).noquote() << "dialog:" << options.title.value_or(QString()) << content;
+        co_return QVariant();
+    }
+    void closeDialog(QVariant) override {}
+    void toast(QString message) override { qCInfo(lcShell).noquote() << "toast:" << message; }
+    QCoro::Task<> login() override {
+        qCInfo(lcShell) << "sign-in requested without a window";
+        co_return;
+    }
+};
+
+UiDoors*& installed() {
+    static UiDoors* doors = nullptr;
+    return doors;
+}
+
+} // namespace
+
+UiDoors& UiDoors::current() {
+    static LoggingDoors fallback;
+    return installed() ? *installed() : fallback;
+}
+
+void UiDoors::install(UiDoors* doors) {
+    installed() = doors;
+}
+
+QCoro::Task<QVariant> GetUtil::defaultMongolDialog(QString content, MongolDialogOptions options) {
+    co_return co_await UiDoors::current().dialog(std::move(content), std::move(options));
+}
+
+void GetUtil::back(QVariant result) {
+    UiDoors::current().closeDialog(std::move(result));
+}
+
+void ToastUtil::show(const QString& message) {
+    UiDoors::current().toast(message);
+}

@@ -1,0 +1,25 @@
+#include "MainWindow.h"
+
+#include "Plugins.h"
+#include "windowframe/WindowFrame.h"
+
+#include <QQmlEngine>
+
+MainWindow::MainWindow() = default;
+
+MainWindow::~MainWindow() {
+    WindowFrame::instance()->detach();
+}
+
+bool MainWindow::create(const QString& title, QPoint origin, QSize size) {
+    _view = std::make_unique<QQuickView>();
+    if (!_view->engine())
+        return false;
+    _view->setTitle(title);
+    // Logical units: Qt scales them by the monitor's DPI.
+    _view->setGeometry(QRect(origin, size));
+    WindowFrame::instance()->attach(_view.get());
+    registerPlugins(*_view->engine());
+    _view->create();
+    return _view->handle() != nullptr || _view->engine() != nullptr;
+}

@@ -1,0 +1,42 @@
+// Tavelo: opens the main window, starts the application in it and runs the event loop.
+#include "HostVersion.h"
+#include "MainWindow.h"
+#include "root/RunApp.h"
+#include "windowframe/WindowFrame.h"
+
+#include <QGuiApplication>
+
+#include <clocale>
+#include <cstdio>
+
+namespace {
+
+// Before the entry point: custom frame and hidden at start-up.
+const bool frameConfigured = [] {
+    WindowFrame::instance()->configure(WindowFrame::CustomFrame | WindowFrame::HiddenAtStartup);
+    return true;
+}();
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    const HostVersionBlock& version = hostVersionBlock();
+    // The per-user folders are named after the company and product of the version block.
+    QCoreApplication::setOrganizationName(version.companyName);
+    QCoreApplication::setApplicationName(version.productName);
+    QCoreApplication::setApplicationVersion(version.appVersion());
+    QGuiApplication application(argc, argv);
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavelo"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tavelo"));
+    // The media engine parses numbers with the C locale.
+    std::setlocale(LC_NUMERIC, "C");
+
+    MainWindow window;
+    if (!window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720))) {
+        std::fputs("Failed to create view controller.\n", stderr);
+        return 1;
+    }
+    // Everything after the program name goes to the entry point, which ignores it.
+    runApp(window.view(), application.arguments().mid(1));
+    return application.exec();
+}

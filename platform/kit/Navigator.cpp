@@ -1,0 +1,313 @@
+#include "kit/Navigator.h"
+
+#include <QLoggingCategory>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QUrlQuery>
+
+#include <qcorosignal.h>
+
+Q_DECLARE_LOGGING_CATEGORY(lcKit)
+
+namespace kit {
+
+namespace {
+
+// Signals the end of one dialog to the coroutine that waits for it.
+class DialogWaiter : public QObject {
+    Q_OBJECT
+public:
+    bool finished = false;
+    QVariant result;
+signals:
+    void done();
+};
+
+QQuickItem* createItem(QQmlEngine* engine, const QUrl& url, QQuickItem* parent,
+                       const QVariantMap& properties) {
+    QQmlComponent component(engine, url, QQmlComponent::PreferSynchronous);
+    if (component.isError()) {
+        qCWarning(lcKit) << "cannot load" << url << component.errorString();
+        return nullptr;
+    }
+    QObject* object = component.beginCreate(engine->rootContext());
+    if (!object) {
+        qCWarning(lcKit) << "cannot create" << url << component.errorString();
+        return nullptr;
+    }
+    // Hand over only what the component declares, so pages can take just what they need.
+    QVariantMap known;
+    for (auto it = properties.begin(); it != properties.end(); ++it) {
+        if (object->metaObject()->indexOfProperty(it.key().toUtf8().constData()) >= 0)
+            known.insert(it.key(), it.value());
+    }
+    component.setInitialProperties(object, known);
+    auto* item = qobject_cast<QQuickItem*>(object);
+    if (item) {
+        item->setParentItem(parent);
+        item->setParent(parent);
+    }
+    component.completeCreate();
+    if (!item) {
+        qCWarning(lcKit) << url << "is not an item";
+        delete object;
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(item, QQmlEngine::CppOwnership);
+    return item;
+}
+
+void fill(QQuickItem* item, QQuickItem* parent) {
+    item->setPosition({0, 0});
+    item->setSize(parent->size());
+    QObject::connect(parent, &QQuickItem::widthChanged, item,
+                     [item, parent] { item->setWidth(parent->width()); });
+    QObject::connect(parent, &QQuickItem::heightChanged, item,
+                     [item, parent] { item->setHeight(parent->height()); });
+}
+
+} // namespace
+
+struct Navigator::Dialog {
+    QUrl component;
+    bool barrierDismissible = true;
+    QPointer<QQuickItem> barrier;
+    std::shared_ptr<DialogWaiter> waiter = std::make_shared<DialogWaiter>();
+};
+
+Navigator::Navigator(QObject* parent)
+    : QObject(parent) {}
+
+Navigator* Navigator::instance() {
+    static Navigator* navigator = new Navigator;
+    return navigator;
+}
+
+Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+void Navigator::setPages(std::vector<RoutePage> pages) {
+    _pages = std::move(pages);
+}
+
+const RoutePage* Navigator::pageFor(const QString& path) const {
+    for (const RoutePage& page : _pages) {
+        if (page.path == path)
+            return &page;
+    }
+    return nullptr;
+}
+
+QString Navigator::routeName(const QString& path, const RouteParameters& parameters) {
+    if (parameters.isEmpty())
+        return path;
+    QUrlQuery query;
+    for (auto it = parameters.begin(); it != parameters.end(); ++it)
+        query.addQueryItem(QString::fromUtf8(QUrl::toPercentEncoding(it.key())),
+                           QString::fromUtf8(QUrl::toPercentEncoding(it.value())));
+    return path + QLatin1Char('?') + query.toString(QUrl::FullyEncoded);
+}
+
+std::pair<QString, RouteParameters> Navigator::parseName(const QString& name) {
+    const qsizetype mark = name.indexOf(QLatin1Char('?'));
+    if (mark < 0)
+        return {name, {}};
+    RouteParameters parameters;
+    const QUrlQuery query(name.mid(mark + 1));
+    for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded))
+        parameters.insert(key, value);
+    return {name.left(mark), parameters};
+}
+
+bool Navigator::push(const QString& name) {
+    auto [path, parameters] = parseName(name);
+    return push(path, parameters);
+}
+
+bool Navigator::push(const QString& path, const RouteParameters& parameters) {
+    const RoutePage* page = pageFor(path);
+    if (!page) {
+        qCWarning(lcKit) << "no route" << path;
+        emit routeFailed(path, QStringLiteral("unknown route"));
+        return false;
+    }
+    Route route;
+    route.name = routeName(path, parameters);
+    route.path = path;
+    route.parameters = parameters;
+    route.page = page;
+
+    auto& registry = ServiceRegistry::instance();
+    route.scope = registry.openScope();
+    if (page->binding)
+        page->binding(parameters);
+    registry.endScopeRecording();
+
+    _stack.push_back(std::move(route));
+    _instantiate(_stack.back());
+    _showTopOnly();
+    emit currentChanged();
+    return true;
+}
+
+bool Navigator::offAll(const QString& name) {
+    while (!_dialogs.empty())
+        _finishDialog(_dialogs.size() - 1, {});
+    while (!_stack.empty())
+        _popTop();
+    const bool opened = push(name);
+    if (!opened)
+        emit currentChanged();
+    return opened;
+}
+
+bool Navigator::back(const QVariant& result) {
+    if (!_dialogs.empty()) {
+        _finishDialog(_dialogs.size() - 1, result);
+        return true;
+    }
+    if (_stack.size() <= 1)
+        return false;
+    _popTop();
+    _showTopOnly();
+    emit currentChanged();
+    return true;
+}
+
+void Navigator::_popTop() {
+    Route route = std::move(_stack.back());
+    _stack.pop_back();
+    if (route.item)
+        delete route.item.data();
+    ServiceRegistry::instance().closeScope(route.scope);
+}
+
+void Navigator::_instantiate(Route& route) {
+    if (!_pageHost || route.item || !route.page || route.page->component.isEmpty())
+        return;
+    QQmlEngine* engine = qmlEngine(_pageHost);
+    if (!engine)
+        return;
+    QVariantMap properties{{QStringLiteral("routePath"), route.path},
+                           {QStringLiteral("routeName"), route.name}};
+    QVariantMap parameters;
+    for (auto it = route.parameters.begin(); it != route.parameters.end(); ++it)
+        parameters.insert(it.key(), it.value());
+    properties.insert(QStringLiteral("routeParameters"), parameters);
+    if (route.page->controller) {
+        if (QObject* controller = route.page->controller(route.parameters))
+            properties.insert(QStringLiteral("controller"), QVariant::fromValue(controller));
+    }
+    route.item = createItem(engine, route.page->component, _pageHost, properties);
+    if (route.item)
+        fill(route.item, _pageHost);
+}
+
+void Navigator::_showTopOnly() {
+    for (std::size_t i = 0; i < _stack.size(); ++i) {
+        if (_stack[i].item)
+            _stack[i].item->setVisible(i + 1 == _stack.size());
+    }
+}
+
+QCoro::Task<QVariant> Navigator::dialog(const QUrl& component, const QVariantMap& properties,
+                                        bool barrierDismissible) {
+    auto entry = std::make_shared<Dialog>();
+    entry->component = component;
+    entry->barrierDismissible = barrierDismissible;
+    if (_overlayHost) {
+        if (QQmlEngine* engine = qmlEngine(_overlayHost)) {
+            entry->barrier = createItem(
+                engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Kit/ModalBarrier.qml")), _overlayHost, {});
+            if (entry->barrier) {
+                fill(entry->barrier, _overlayHost);
+                if (QQuickItem* content = createItem(engine, component, entry->barrier, properties)) {
+                    content->setX((entry->barrier->width() - content->width()) / 2);
+                    content->setY((entry->barrier->height() - content->height()) / 2);
+                    QQuickItem* barrier = entry->barrier;
+                    auto centre = [content, barrier] {
+                        content->setX(std::round((barrier->width() - content->width()) / 2));
+                        content->setY(std::round((barrier->height() - content->height()) / 2));
+                    };
+                    connect(barrier, &QQuickItem::widthChanged, content, centre);
+                    connect(barrier, &QQuickItem::heightChanged, content, centre);
+                    connect(content, &QQuickItem::widthChanged, content, centre);
+                    connect(content, &QQuickItem::heightChanged, content, centre);
+                    centre();
+                }
+            }
+        }
+    }
+    _dialogs.push_back(entry);
+    emit dialogsChanged();
+
+    std::shared_ptr<DialogWaiter> waiter = entry->waiter;
+    if (!waiter->finished)
+        co_await qCoro(waiter.get(), &DialogWaiter::done);
+    co_return waiter->result;
+}
+
+void Navigator::closeDialog(const QVariant& result) {
+    if (!_dialogs.empty())
+        _finishDialog(_dialogs.size() - 1, result);
+}
+
+void Navigator::barrierTapped() {
+    if (!_dialogs.empty() && _dialogs.back()->barrierDismissible)
+        _finishDialog(_dialogs.size() - 1, {});
+}
+
+void Navigator::_finishDialog(std::size_t index, const QVariant& result) {
+    std::shared_ptr<Dialog> entry = _dialogs[index];
+    _dialogs.erase(_dialogs.begin() + qsizetype(index));
+    if (entry->barrier)
+        entry->barrier->deleteLater();
+    entry->waiter->finished = true;
+    entry->waiter->result = result;
+    emit dialogsChanged();
+    emit entry->waiter->done();
+}
+
+void Navigator::attach(QQuickItem* pageHost, QQuickItem* overlayHost) {
+    _pageHost = pageHost;
+    _overlayHost = overlayHost;
+    for (Route& route : _stack)
+        _instantiate(route);
+    _showTopOnly();
+}
+
+QString Navigator::currentPath() const {
+    return _stack.empty() ? QString() : _stack.back().path;
+}
+
+QString Navigator::currentName() const {
+    return _stack.empty() ? QString() : _stack.back().name;
+}
+
+bool Navigator::currentFramed() const {
+    return _stack.empty() || !_stack.back().page || _stack.back().page->framed;
+}
+
+QStringList Navigator::names() const {
+    QStringList result;
+    for (const Route& route : _stack)
+        result << route.name;
+    return result;
+}
+
+void Navigator::reset() {
+    while (!_dialogs.empty())
+        _finishDialog(_dialogs.size() - 1, {});
+    while (!_stack.empty())
+        _popTop();
+    _pages.clear();
+    emit currentChanged();
+}
+
+} // namespace kit
+
+#include "Navigator.moc"

@@ -1,0 +1,122 @@
+#pragma once
+
+#include "kit/ServiceRegistry.h"
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QUrl>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace kit {
+
+using RouteParameters = QMap<QString, QString>;
+
+// One named route: its page component and the binding that registers the page's controller.
+struct RoutePage {
+    QString path;
+    QUrl component;
+    // Runs when the route is opened, inside the route's registry scope.
+    std::function<void(const RouteParameters&)> binding;
+    // The controller handed to the page as its `controller` property (looked up after the binding ran).
+    std::function<QObject*(const RouteParameters&)> controller;
+    // Shown inside the page frame with the navigation rail (false: the page stands alone).
+    bool framed = true;
+};
+
+// Named routes with query parameters, a page stack, modal dialogs with a result value, and an
+// overlay layer for toasts and floating panels. It keeps its state without a window (tests), and
+// draws into the two items that the root attaches.
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_NAMED_ELEMENT(Navigator)
+    QML_SINGLETON
+    Q_PROPERTY(QString currentPath READ currentPath NOTIFY currentChanged)
+    Q_PROPERTY(bool currentFramed READ currentFramed NOTIFY currentChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY currentChanged)
+    Q_PROPERTY(int dialogCount READ dialogCount NOTIFY dialogsChanged)
+
+public:
+    struct Route {
+        QString name; // path with its query, e.g. /singer?id=5
+        QString path;
+        RouteParameters parameters;
+        const RoutePage* page = nullptr;
+        ServiceRegistry::ScopeId scope = ServiceRegistry::noScope;
+        QPointer<QQuickItem> item;
+    };
+
+    static Navigator* instance();
+    static Navigator* create(QQmlEngine*, QJSEngine*);
+
+    void setPages(std::vector<RoutePage> pages);
+    const RoutePage* pageFor(const QString& path) const;
+
+    // Opens a route by name ("/singer?id=5") or by path and parameters. False when no such route.
+    bool push(const QString& name);
+    bool push(const QString& path, const RouteParameters& parameters);
+    // Empties the stack (and closes open dialogs), then opens the route.
+    bool offAll(const QString& name);
+    // Closes the top dialog with `result`, else pops the top page. False when there is nothing to pop.
+    Q_INVOKABLE bool back(const QVariant& result = {});
+
+    // Shows a modal dialog and completes with the value it is closed with (null when dismissed).
+    QCoro::Task<QVariant> dialog(const QUrl& component, const QVariantMap& properties = {},
+                                 bool barrierDismissible = true);
+    // Closes the top dialog with a value.
+    Q_INVOKABLE void closeDialog(const QVariant& result = {});
+    // The barrier behind the top dialog was clicked.
+    Q_INVOKABLE void barrierTapped();
+
+    // The root hands over where pages and overlays are drawn.
+    Q_INVOKABLE void attach(QQuickItem* pageHost, QQuickItem* overlayHost);
+    QQuickItem* overlayHost() const { return _overlayHost; }
+    QQuickItem* pageHost() const { return _pageHost; }
+
+    QString currentPath() const;
+    QString currentName() const;
+    bool currentFramed() const;
+    int depth() const { return int(_stack.size()); }
+    int dialogCount() const { return int(_dialogs.size()); }
+    const std::vector<Route>& stack() const { return _stack; }
+    QStringList names() const;
+
+    // Forgets everything (tests).
+    void reset();
+
+    static QString routeName(const QString& path, const RouteParameters& parameters);
+    static std::pair<QString, RouteParameters> parseName(const QString& name);
+
+signals:
+    void currentChanged();
+    void dialogsChanged();
+    void routeFailed(const QString& name, const QString& reason);
+
+private:
+    explicit Navigator(QObject* parent = nullptr);
+    struct Dialog;
+
+    void _instantiate(Route& route);
+    void _popTop();
+    void _showTopOnly();
+    void _finishDialog(std::size_t index, const QVariant& result);
+
+    std::vector<RoutePage> _pages;
+    std::vector<Route> _stack;
+    std::vector<std::shared_ptr<Dialog>> _dialogs;
+    QPointer<QQuickItem> _pageHost;
+    QPointer<QQuickItem> _overlayHost;
+};
+
+} // namespace kit

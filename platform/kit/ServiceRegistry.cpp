@@ -1,0 +1,112 @@
+#include "kit/ServiceRegistry.h"
+
+#include <QLoggingCategory>
+
+Q_LOGGING_CATEGORY(lcKit, "tavelo.kit")
+
+namespace kit {
+
+ServiceRegistry& ServiceRegistry::instance() {
+    static ServiceRegistry registry;
+    return registry;
+}
+
+void ServiceRegistry::_insert(Key key, Entry entry) {
+    // Putting a second instance under the same type and tag replaces the first, which is closed.
+    auto existing = _entries.find(key);
+    if (existing != _entries.end()) {
+        qCWarning(lcKit) << "replacing registered" << key.type.name() << key.tag;
+        Entry old = std::move(existing->second);
+        _entries.erase(existing);
+        _dispose(old);
+    }
+    if (!entry.permanent && _recording != noScope) {
+        entry.scope = _recording;
+        _scopes[_recording].push_back(key);
+    }
+    _entries.emplace(std::move(key), std::move(entry));
+}
+
+void* ServiceRegistry::_find(const Key& key) {
+    auto it = _entries.find(key);
+    if (it == _entries.end())
+        return nullptr;
+    Entry& entry = it->second;
+    if (!entry.object && entry.factory) {
+        auto factory = std::move(entry.factory);
+        entry.factory = nullptr;
+        Closable* closable = nullptr;
+        std::shared_ptr<void> made = factory(&closable);
+        // The factory may have registered other things; look the entry up again.
+        it = _entries.find(key);
+        if (it == _entries.end())
+            return nullptr;
+        it->second.object = std::move(made);
+        it->second.closable = closable;
+    }
+    return it->second.object.get();
+}
+
+bool ServiceRegistry::_remove(const Key& key, bool force) {
+    auto it = _entries.find(key);
+    if (it == _entries.end() || (it->second.permanent && !force))
+        return false;
+    Entry entry = std::move(it->second);
+    _entries.erase(it);
+    if (entry.scope != noScope) {
+        auto& keys = _scopes[entry.scope];
+        std::erase_if(keys, [&](const Key& k) { return !(k < key) && !(key < k); });
+    }
+    _dispose(entry);
+    return true;
+}
+
+void ServiceRegistry::_dispose(Entry& entry) {
+    if (entry.closable && entry.object)
+        entry.closable->onClose();
+    entry.object.reset();
+}
+
+ServiceRegistry::ScopeId ServiceRegistry::openScope() {
+    _recording = _nextScope++;
+    _scopes[_recording];
+    return _recording;
+}
+
+void ServiceRegistry::endScopeRecording() {
+    _recording = noScope;
+}
+
+void ServiceRegistry::closeScope(ScopeId scope) {
+    auto it = _scopes.find(scope);
+    if (it == _scopes.end())
+        return;
+    std::vector<Key> keys = std::move(it->second);
+    _scopes.erase(it);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k) {
+        auto entry = _entries.find(*k);
+        if (entry == _entries.end() || entry->second.scope != scope)
+            continue;
+        Entry owned = std::move(entry->second);
+        _entries.erase(entry);
+        _dispose(owned);
+    }
+}
+
+int ServiceRegistry::scopeSize(ScopeId scope) const {
+    auto it = _scopes.find(scope);
+    return it == _scopes.end() ? 0 : int(it->second.size());
+}
+
+void ServiceRegistry::reset() {
+    std::vector<Key> keys;
+    for (auto& [key, entry] : _entries)
+        keys.push_back(key);
+    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+        _remove(*k, true);
+    _entries.clear();
+    _scopes.clear();
+    _recording = noScope;
+}
+
+} // namespace kit

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "kit/Closable.h"
+
+#include <QString>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <typeindex>
+#include <vector>
+
+namespace kit {
+
+// Process-wide registry of long-lived services and route-scoped controllers, found by type and
+// an optional tag (several instances of one controller type live side by side under their tags).
+//
+// Entries created while a route scope is open belong to that route and are closed and removed
+// when the route leaves the navigation stack; permanent entries are never removed by a scope.
+class ServiceRegistry {
+public:
+    using ScopeId = quint64;
+    static constexpr ScopeId noScope = 0;
+
+    static ServiceRegistry& instance();
+
+    template <class T> T* put(std::unique_ptr<T> object, const QString& tag = {}, bool permanent = false) {
+        T* raw = object.get();
+        Entry entry;
+        entry.closable = closableOf(raw);
+        entry.object = std::shared_ptr<void>(std::move(object));
+        entry.permanent = permanent;
+        _insert(Key{std::type_index(typeid(T)), tag}, std::move(entry));
+        return raw;
+    }
+
+    // Registers a factory; the object is made on the first find().
+    template <class T>
+    void lazyPut(std::function<std::unique_ptr<T>()> factory, const QString& tag = {},
+                 bool permanent = false) {
+        Entry entry;
+        entry.permanent = permanent;
+        entry.factory = [factory = std::move(factory)](Closable** closable) -> std::shared_ptr<void> {
+            std::unique_ptr<T> made = factory();
+            *closable = closableOf(made.get());
+            return std::shared_ptr<void>(std::move(made));
+        };
+        _insert(Key{std::type_index(typeid(T)), tag}, std::move(entry));
+    }
+
+    // The registered instance, made now if it was registered lazily; nullptr when nothing is registered.
+    template <class T> T* find(const QString& tag = {}) {
+        return static_cast<T*>(_find(Key{std::type_index(typeid(T)), tag}));
+    }
+
+    template <class T> bool isRegistered(const QString& tag = {}) const {
+        return _entries.count(Key{std::type_index(typeid(T)), tag}) != 0;
+    }
+
+    // Closes and removes one entry. Permanent entries stay unless `force` is set.
+    template <class T> bool remove(const QString& tag = {}, bool force = false) {
+        return _remove(Key{std::type_index(typeid(T)), tag}, force);
+    }
+
+    // Route scopes: entries put while a scope is open belong to it.
+    ScopeId openScope();
+    void endScopeRecording();
+    // Closes every entry of the scope (newest first) and forgets them.
+    void closeScope(ScopeId scope);
+    int entryCount() const { return int(_entries.size()); }
+    int scopeSize(ScopeId scope) const;
+
+    // Drops everything, permanent entries included (tests and shutdown).
+    void reset();
+
+private:
+    struct Key {
+        std::type_index type;
+        QString tag;
+        bool operator<(const Key& other) const {
+            if (type != other.type)
+                return type < other.type;
+            return tag < other.tag;
+        }
+    };
+    struct Entry {
+        std::shared_ptr<void> object;
+        std::function<std::shared_ptr<void>(Closable**)> factory;
+        Closable* closable = nullptr;
+        bool permanent = false;
+        ScopeId scope = noScope;
+    };
+
+    template <class T> static Closable* closableOf(T* object) {
+        if constexpr (std::is_base_of_v<Closable, T>)
+            return object;
+        else
+            return nullptr;
+    }
+
+    void _insert(Key key, Entry entry);
+    void* _find(const Key& key);
+    bool _remove(const Key& key, bool force);
+    void _dispose(Entry& entry);
+
+    std::map<Key, Entry> _entries;
+    std::map<ScopeId, std::vector<Key>> _scopes;
+    ScopeId _recording = noScope;
+    ScopeId _nextScope = 1;
+};
+
+} // namespace kit
