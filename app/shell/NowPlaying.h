@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+class QQmlEngine;
+class QJSEngine;
+
+// What the frame shows of the current song (rail and playing bar). The play service writes it;
+// the shell's views read it, so the frame does not depend on the playback room.
+class NowPlaying : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool hasSong READ hasSong NOTIFY changed)
+    Q_PROPERTY(QString songId READ songId NOTIFY changed)
+    Q_PROPERTY(QString name READ name NOTIFY changed)
+    Q_PROPERTY(QString singer READ singer NOTIFY changed)
+    Q_PROPERTY(QString cover READ cover NOTIFY changed)
+
+public:
+    static NowPlaying* instance();
+    static NowPlaying* create(QQmlEngine*, QJSEngine*);
+
+    bool hasSong() const { return !_songId.isEmpty(); }
+    QString songId() const { return _songId; }
+    QString name() const { return _name; }
+    QString singer() const { return _singer; }
+    QString cover() const { return _cover; }
+
+    // Sets all four at once; an empty id means no song is selected.
+    void set(const QString& songId, const QString& name, const QString& singer, const QString& cover);
+    void clear() { set({}, {}, {}, {}); }
+
+signals:
+    void changed();
+
+private:
+    explicit NowPlaying(QObject* parent = nullptr);
+    QString _songId;
+    QString _name;
+    QString _singer;
+    QString _cover;
+};
