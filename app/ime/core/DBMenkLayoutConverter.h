@@ -1,0 +1,28 @@
+#pragma once
+
+#include "ime/core/MenkLayoutConverter.h"
+
+namespace ime {
+
+class DbOther;
+
+// Adds the word database to the rule candidates: frequent words that start with the typed
+// letters while composing, and the words that usually follow a picked word.
+class DBMenkLayoutConverter : public MenkLayoutConverter {
+public:
+    // Reads the process-wide database unless given another one.
+    explicit DBMenkLayoutConverter(const DbOther* database = nullptr);
+
+    void appendLayoutText(const QString& letter) override;
+    void backspaceLayoutText(bool all) override;
+    void confirmWord(const QString& word) override;
+
+private:
+    void _updateSuggestion();
+    QStringList _dbSuggestion(const QString& text) const;
+    QStringList _nextSuggestion(const QString& table, const QString& word) const;
+
+    const DbOther* _database;
+};
+
+} // namespace ime

@@ -1,0 +1,84 @@
+#include "ime/core/MenkWordDb.h"
+
+#include "ime/core/ImeLog.h"
+#include "ime/core/MenkDbSchema.h"
+
+namespace ime {
+
+std::unique_ptr<MenkWordDb> MenkWordDb::open(const QString& path, QString* error) {
+    std::unique_ptr<SqliteDb> db = SqliteDb::open(path, SqliteDb::Mode::readWrite, error);
+    if (!db)
+        return nullptr;
+    // sqlite3_open only reads the header lazily: a damaged or foreign file shows up here.
+    std::unique_ptr<SqliteStatement> probe =
+        db->prepare(QStringLiteral("SELECT count(*) FROM sqlite_master"));
+    if (!probe || probe->step() != SqliteStatement::Step::row) {
+        if (error)
+            *error = db->errorMessage();
+        return nullptr;
+    }
+    probe.reset();
+    return std::unique_ptr<MenkWordDb>(new MenkWordDb(std::move(db)));
+}
+
+SqliteStatement* MenkWordDb::_statement(Query query, const QString& table) {
+    const qsizetype index = MenkDbSchema::tableNames().indexOf(table);
+    if (index < 0)
+        return nullptr;
+    Prepared& prepared = _statements[query][std::size_t(index)];
+    if (!prepared.tried) {
+        prepared.tried = true;
+        // The name is one of the fixed table names (checked above), never outside text.
+        const QString sql =
+            query == prefixQuery
+                ? QStringLiteral(
+                      "SELECT word FROM \"%1\" WHERE latin >= ?1 AND latin < ?2 ORDER BY count DESC LIMIT ?3")
+                : QStringLiteral("SELECT relations FROM \"%1\" WHERE word = ?1 LIMIT 1");
+        prepared.statement = _db->prepare(sql.arg(table));
+        if (!prepared.statement)
+            qCWarning(lcIme) << "word database: cannot query table" << table << _db->errorMessage();
+    }
+    return prepared.statement.get();
+}
+
+QStringList MenkWordDb::wordsWithPrefix(const QString& table, const QString& prefix, int limit) {
+    if (prefix.isEmpty())
+        return {};
+    // A range over the index instead of LIKE: no pattern characters to escape, and every text
+    // that starts with the prefix sorts between the prefix and the prefix followed by the
+    // highest code point.
+    SqliteStatement* query = _statement(prefixQuery, table);
+    if (!query)
+        return {};
+    QStringList words;
+    if (query->bind(1, prefix) && query->bind(2, prefix + QString::fromUcs4(U"\U0010FFFF", 1)) &&
+        query->bind(3, qint64(limit))) {
+        SqliteStatement::Step step;
+        while ((step = query->step()) == SqliteStatement::Step::row)
+            words.append(query->text(0));
+        if (step == SqliteStatement::Step::error) {
+            qCWarning(lcIme) << "word database: prefix query failed:" << _db->errorMessage();
+            words.clear();
+        }
+    }
+    query->reset();
+    return words;
+}
+
+std::optional<QString> MenkWordDb::relations(const QString& table, const QString& word) {
+    SqliteStatement* query = _statement(relationsQuery, table);
+    if (!query)
+        return std::nullopt;
+    std::optional<QString> value;
+    if (query->bind(1, word)) {
+        const SqliteStatement::Step step = query->step();
+        if (step == SqliteStatement::Step::row && !query->isNull(0))
+            value = query->text(0);
+        else if (step == SqliteStatement::Step::error)
+            qCWarning(lcIme) << "word database: relations query failed:" << _db->errorMessage();
+    }
+    query->reset();
+    return value;
+}
+
+} // namespace ime
