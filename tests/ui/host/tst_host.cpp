@@ -1,0 +1,97 @@
+// The host and start-up as a whole: the first visible window, the exit codes and the message
+// when the root cannot be created. The failure cases run this program again as a child, since
+// they end the process.
+#include "MainWindow.h"
+#include "kit/Navigator.h"
+#include "root/RunApp.h"
+#include "windowframe/WindowFrame.h"
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Child modes: the whole host flow, as main() runs it.
+int runChild(const QString& mode, int argc, char** argv) {
+    QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
+    QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
+    QGuiApplication application(argc, argv);
+    MainWindow window;
+    if (!window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720)))
+        return 1;
+    const QUrl root =
+        mode == QLatin1String("broken-root") ? QUrl(QStringLiteral("qrc:/no/such/Root.qml")) : QUrl();
+    runApp(window.view(), {QStringLiteral("--ignored"), QStringLiteral("x")}, root);
+    if (mode == QLatin1String("close-when-shown")) {
+        QObject::connect(&window.view(), &QWindow::visibleChanged, &window.view(), [](bool visible) {
+            if (visible)
+                QTimer::singleShot(50, [] { WindowFrame::instance()->close(); });
+        });
+    }
+    return application.exec();
+}
+
+} // namespace
+
+class TestHost : public QObject {
+    Q_OBJECT
+
+private slots:
+    void firstVisibleWindowIs880By670AndCentred() {
+        MainWindow window;
+        QVERIFY(window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720)));
+        QQuickView& view = window.view();
+        QVERIFY(!view.isVisible());
+        QVERIFY(view.flags() & Qt::FramelessWindowHint);
+        runApp(view, {});
+        QTRY_VERIFY_WITH_TIMEOUT(view.isVisible(), 10000);
+        QCOMPARE(view.size(), QSize(880, 670));
+        QCOMPARE(view.minimumSize(), QSize(880, 670));
+        const QRect screen = view.screen()->availableGeometry();
+        QCOMPARE(view.position(),
+                 QPoint(screen.x() + (screen.width() - 880) / 2, screen.y() + (screen.height() - 670) / 2));
+        QCOMPARE(view.title(), QString::fromUtf8("Tavelo Tavelo音乐 官方网站 Tavelo"));
+        QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
+
+        const QImage shot = view.grabWindow();
+        QVERIFY(!shot.isNull());
+        shot.save(qEnvironmentVariable("TAVELO_BUILD_DIR") + QStringLiteral("/screenshot-first-window.png"));
+    }
+
+    void exitCodes_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<bool>("message");
+        QTest::newRow("window closed") << "close-when-shown" << 0 << false;
+        QTest::newRow("root cannot be created") << "broken-root" << 1 << true;
+    }
+
+    void exitCodes() {
+        QFETCH(QString, mode);
+        QFETCH(int, exitCode);
+        QFETCH(bool, message);
+        QProcess child;
+        child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child"), mode});
+        QVERIFY(child.waitForFinished(30000));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(child.exitCode(), exitCode);
+        const QByteArray errors = child.readAllStandardError();
+        QCOMPARE(errors.contains("Failed to create view controller.\n"), message);
+    }
+};
+
+int main(int argc, char** argv) {
+    if (argc >= 3 && qstrcmp(argv[1], "--child") == 0)
+        return runChild(QString::fromLocal8Bit(argv[2]), argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
+    QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
+    QGuiApplication application(argc, argv);
+    TestHost test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_host.moc"

@@ -1,0 +1,100 @@
+// The session: order of stores and notifications, equal values notifying nobody, sign-out.
+#include "AccountTestSupport.h"
+#include "account/UserUtil.h"
+#include "kit/Navigator.h"
+
+#include <QSignalSpy>
+#include <QTest>
+
+class TestSession : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DISPLAY");
+        useApplicationNames();
+        QCoro::waitFor(SharedUtil::open());
+        std::vector<kit::RoutePage> pages;
+        for (const char* path : {"/tab/home", "/album"}) {
+            kit::RoutePage page;
+            page.path = QString::fromLatin1(path);
+            pages.push_back(page);
+        }
+        kit::Navigator::instance()->setPages(std::move(pages));
+    }
+
+    void init() { UserUtil::logoutMute(); }
+
+    void loginStoresThenNotifiesCoverBeforeUserId() {
+        auto* user = UserUtil::instance();
+        QStringList seen;
+        QObject scope; // the observers end with the test, whatever its outcome
+        // Observers of userId must already find the new cover and the stored token.
+        connect(user, &UserUtil::coverChanged, &scope, [&] { seen << "cover:" + user->cover(); });
+        connect(user, &UserUtil::userIdChanged, &scope, [&] {
+            seen << "user:" + user->userId() + ":" + user->cover() + ":" +
+                        SharedUtil::getString(SharedKey::token, QString());
+        });
+        UserUtil::login(QStringLiteral("u7"), QStringLiteral("c.png"), QStringLiteral("tok"));
+        QCOMPARE(seen, QStringList({QStringLiteral("cover:c.png"), QStringLiteral("user:u7:c.png:tok")}));
+        QVERIFY(UserUtil::isLogin());
+        QCOMPARE(SharedUtil::getString(SharedKey::userId, QString()), QStringLiteral("u7"));
+
+        seen.clear();
+        UserUtil::logoutMute();
+        // userId goes first, so its observers still see the old cover, but the stores are already empty.
+        QCOMPARE(seen, QStringList({QStringLiteral("user::c.png:"), QStringLiteral("cover:")}));
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::userId));
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::cover));
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::token));
+    }
+
+    void equalValuesNotifyNobody() {
+        auto* user = UserUtil::instance();
+        UserUtil::login(QStringLiteral("u1"), QStringLiteral("c"), QStringLiteral("t"));
+        QSignalSpy userSpy(user, &UserUtil::userIdChanged);
+        QSignalSpy coverSpy(user, &UserUtil::coverChanged);
+        UserUtil::login(QStringLiteral("u1"), QStringLiteral("c"), QStringLiteral("t2"));
+        QCOMPARE(userSpy.count(), 0);
+        QCOMPARE(coverSpy.count(), 0);
+        // The new token is taken all the same.
+        QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("t2"));
+    }
+
+    void loginWithoutUserIdStaysSignedOut() {
+        UserUtil::login(QString(), QStringLiteral("c"), QStringLiteral("t"));
+        QVERIFY(!UserUtil::isLogin());
+        QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("t"));
+    }
+
+    void sessionSurvivesARestart() {
+        UserUtil::login(QStringLiteral("u9"), QStringLiteral("a.png"), QStringLiteral("t"));
+        SharedUtil::closeForTests();
+        QCoro::waitFor(SharedUtil::open());
+        UserUtil::reloadForTests();
+        QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("u9"));
+        QCOMPARE(UserUtil::instance()->cover(), QStringLiteral("a.png"));
+    }
+
+    void logoutWaitsThenReturnsHomeAlone() {
+        auto* navigator = kit::Navigator::instance();
+        navigator->offAll(QStringLiteral("/tab/home"));
+        navigator->push(QStringLiteral("/album?id=1"));
+        navigator->push(QStringLiteral("/album?id=2"));
+        UserUtil::login(QStringLiteral("u2"), QStringLiteral("c"), QStringLiteral("t"));
+
+        QElapsedTimer clock;
+        clock.start();
+        auto task = UserUtil::logout();
+        QVERIFY(UserUtil::isLogin()); // nothing happens before the pause is over
+        QCoro::waitFor(std::move(task));
+        QVERIFY(clock.elapsed() >= 190);
+        QVERIFY(!UserUtil::isLogin());
+        QCOMPARE(navigator->names(), QStringList{QStringLiteral("/tab/home")});
+        QVERIFY(!navigator->back());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSession)
+#include "tst_session.moc"

@@ -1,0 +1,99 @@
+// The settings store: stored names, defaults, the device id, and the token when no keychain
+// service is reachable.
+#include "AccountTestSupport.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+class TestSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        // No session bus: the keychain cannot be reached.
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        qunsetenv("DISPLAY");
+        useApplicationNames();
+    }
+
+    void init() {
+        SharedUtil::closeForTests();
+        QFile::remove(SharedUtil::fileName());
+        QCoro::waitFor(SharedUtil::open());
+    }
+
+    void valuesAreStoredUnderTheirNames_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("storedName");
+        QTest::newRow("user id is userI") << int(SharedKey::userId) << "userI";
+        QTest::newRow("cover") << int(SharedKey::cover) << "cover";
+        QTest::newRow("play mode") << int(SharedKey::playMode) << "playMode";
+        QTest::newRow("playing song") << int(SharedKey::playingSongId) << "playingSongId";
+        QTest::newRow("privacy") << int(SharedKey::privacyAgreed) << "privacyAgreed";
+    }
+
+    void valuesAreStoredUnderTheirNames() {
+        QFETCH(int, key);
+        QFETCH(QString, storedName);
+        SharedUtil::put(SharedKey(key), QStringLiteral("v-1"));
+        restartStore();
+        QCOMPARE(SharedUtil::getString(SharedKey(key), QString()), QStringLiteral("v-1"));
+        QSettings raw(SharedUtil::fileName(), QSettings::IniFormat);
+        QCOMPARE(raw.value(storedName).toString(), QStringLiteral("v-1"));
+    }
+
+    void defaultsApplyWhenNothingIsStored() {
+        QCOMPARE(SharedUtil::getString(SharedKey::playMode, QStringLiteral("loop")), QStringLiteral("loop"));
+        QCOMPARE(SharedUtil::getDouble(), 1.0);
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::cover).has_value());
+        SharedUtil::put(SharedKey::volume, 0.25);
+        restartStore();
+        QCOMPARE(SharedUtil::getDouble(), 0.25);
+        SharedUtil::put(SharedKey::cover, QStringLiteral("x"));
+        SharedUtil::remove(SharedKey::cover);
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::cover).has_value());
+    }
+
+    void deviceIdIsAVersion4UuidThatSurvivesARestart() {
+        const QString id = SharedUtil::getDeviceId();
+        static const QRegularExpression v4(
+            QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+        QVERIFY2(v4.match(id).hasMatch(), qPrintable(id));
+        QCOMPARE(SharedUtil::getDeviceId(), id);
+        restartStore();
+        QCOMPARE(SharedUtil::getDeviceId(), id);
+    }
+
+    void emptyStoredDeviceIdIsReplaced() {
+        SharedUtil::put(SharedKey::deviceId, QString());
+        const QString id = SharedUtil::getDeviceId();
+        QCOMPARE(id.size(), 36);
+        QCOMPARE(SharedUtil::getString(SharedKey::deviceId, QString()), id);
+    }
+
+    void withoutKeychainTheTokenLivesForThisRunOnly() {
+        QVERIFY(!SharedUtil::tokenPersists());
+        SharedUtil::put(SharedKey::token, QStringLiteral("secret-token"));
+        QCOMPARE(SharedUtil::getStringNullable(SharedKey::token),
+                 std::optional<QString>(QStringLiteral("secret-token")));
+        QVERIFY(!settingsFileBytes().contains("secret-token"));
+        restartStore();
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::token).has_value());
+        SharedUtil::put(SharedKey::token, QStringLiteral("t2"));
+        SharedUtil::remove(SharedKey::token);
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::token).has_value());
+    }
+
+    void tokenLeftInTheFileIsTakenOutOfIt() {
+        SharedUtil::closeForTests();
+        writeRaw(QStringLiteral("token"), QStringLiteral("legacy-secret"));
+        QVERIFY(settingsFileBytes().contains("legacy-secret"));
+        QCoro::waitFor(SharedUtil::open());
+        // Served for this run, gone from the file.
+        QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("legacy-secret"));
+        QVERIFY(!settingsFileBytes().contains("legacy-secret"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettings)
+#include "tst_settings.moc"

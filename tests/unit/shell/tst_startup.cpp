@@ -1,0 +1,78 @@
+// The start-up order and what a failing step stops.
+#include "shell/Startup.h"
+
+#include <QTest>
+
+#include <stdexcept>
+
+namespace {
+
+class RecordingSteps final : public StartupSteps {
+public:
+    QStringList order;
+    QString failAt;
+    bool throwInstead = false;
+
+    QCoro::Task<bool> step(const QString& name) {
+        order << name;
+        if (name == failAt && throwInstead)
+            throw std::runtime_error("disk on fire");
+        co_return name != failAt;
+    }
+
+    void initBinding() override { order << "binding"; }
+    void initMediaEngine() override { order << "media engine"; }
+    QCoro::Task<bool> openObjectStore() override { return step("object store"); }
+    QCoro::Task<bool> startMediaSession() override { return step("media session"); }
+    QCoro::Task<bool> openSettings() override { return step("settings"); }
+    bool showRoot() override {
+        order << "root";
+        return failAt != "root";
+    }
+    void startWordDatabase() override { order << "word database"; }
+    void registerWindowReady() override { order << "window ready"; }
+};
+
+} // namespace
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void order_data() {
+        QTest::addColumn<QString>("failAt");
+        QTest::addColumn<bool>("throwInstead");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<int>("exitCode");
+        const QStringList all{"binding",  "media engine", "object store",  "media session",
+                              "settings", "root",         "word database", "window ready"};
+        QTest::newRow("all steps") << QString() << false << all << int(Startup::Outcome::started) << 0;
+        QTest::newRow("object store fails")
+            << "object store" << false << all.mid(0, 3) << int(Startup::Outcome::storeFailed) << 2;
+        QTest::newRow("media session throws")
+            << "media session" << true << all.mid(0, 4) << int(Startup::Outcome::mediaSessionFailed) << 2;
+        QTest::newRow("settings fail")
+            << "settings" << false << all.mid(0, 5) << int(Startup::Outcome::settingsFailed) << 2;
+        QTest::newRow("root cannot be created")
+            << "root" << false << all.mid(0, 6) << int(Startup::Outcome::rootFailed) << 1;
+    }
+
+    void order() {
+        QFETCH(QString, failAt);
+        QFETCH(bool, throwInstead);
+        QFETCH(QStringList, expected);
+        QFETCH(int, outcome);
+        QFETCH(int, exitCode);
+        RecordingSteps steps;
+        steps.failAt = failAt;
+        steps.throwInstead = throwInstead;
+        const Startup::Outcome result = QCoro::waitFor(Startup::run(steps));
+        QCOMPARE(steps.order, expected);
+        QCOMPARE(int(result), outcome);
+        QCOMPARE(Startup::exitCode(result), exitCode);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "tst_startup.moc"
