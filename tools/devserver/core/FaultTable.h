@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+// Misbehaviour that a test asks for: per path, once or a number of times, the service waits,
+// answers with another status, an empty or broken body, wrong member types, an error code,
+// "logout_mute", or drops the connection.
+struct Fault {
+    enum class Kind { Delay, Status, Empty, Malformed, Mistyped, ErrorCode, LogoutMute, Drop };
+
+    QString path; // exact path, or a prefix ending in "*"
+    Kind kind = Kind::Delay;
+    int remaining = 1; // 0 or less: until cleared
+    int delayMs = 0;
+    int status = 500;
+    QJsonValue errorCode; // sent as given: a text, or a number to test the client's strictness
+    std::optional<QString> msg;
+    QStringList members; // for Mistyped: the members to spoil; empty means all but the envelope
+
+    static bool fromJson(const QJsonObject& object, Fault* fault, QString* error);
+    QJsonObject toJson() const;
+    bool matches(const QString& requestPath) const;
+
+    // The reply members with wrong JSON types: texts become numbers, numbers texts, objects
+    // and lists plain texts.
+    QJsonObject spoil(const QJsonObject& reply) const;
+};
+
+class FaultTable {
+public:
+    void add(const Fault& fault) { _faults.append(fault); }
+    void clear() { _faults.clear(); }
+    // The first fault for `path`, counted as used.
+    std::optional<Fault> take(const QString& path);
+    QJsonArray toJson() const;
+
+private:
+    QList<Fault> _faults;
+};
