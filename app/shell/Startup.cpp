@@ -34,7 +34,8 @@ QCoro::Task<Startup::Outcome> Startup::run(StartupSteps& steps) {
     if (!steps.showRoot())
         co_return Outcome::rootFailed;
     steps.startWordDatabase();
-    steps.registerWindowReady();
+    if (!steps.registerWindowReady())
+        co_return Outcome::windowFailed;
     co_return Outcome::started;
 }
 

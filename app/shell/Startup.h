@@ -16,12 +16,12 @@ public:
     virtual QCoro::Task<bool> openSettings() = 0;      // 5. settings store
     virtual bool showRoot() = 0;                       // 6. the root component
     virtual void startWordDatabase() = 0;              // 7. word database, not awaited
-    virtual void registerWindowReady() = 0;            // 8. window-ready callback
+    virtual bool registerWindowReady() = 0;            // 8. window-ready callback
 };
 
 class Startup {
 public:
-    enum class Outcome { started, storeFailed, mediaSessionFailed, settingsFailed, rootFailed };
+    enum class Outcome { started, storeFailed, mediaSessionFailed, settingsFailed, rootFailed, windowFailed };
 
     // Runs every step in order; a failing step ends the sequence there (later steps do not run).
     static QCoro::Task<Outcome> run(StartupSteps& steps);

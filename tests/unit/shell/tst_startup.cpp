@@ -30,7 +30,10 @@ public:
         return failAt != "root";
     }
     void startWordDatabase() override { order << "word database"; }
-    void registerWindowReady() override { order << "window ready"; }
+    bool registerWindowReady() override {
+        order << "window ready";
+        return failAt != "window ready";
+    }
 };
 
 } // namespace
