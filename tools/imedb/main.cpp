@@ -105,6 +105,10 @@ int main(int argc, char** argv) {
             continue;
         }
         const QString menk = ime::menk_spelling::preferredCandidate(entry.latin, entry.separatedFinal);
+        if (entry.separatedFinal && menk == ime::menk_spelling::preferredCandidate(entry.latin, false))
+            problems.append(QStringLiteral("line %1: '%2' cannot take a separated final")
+                                .arg(entry.line)
+                                .arg(entry.latin));
         if (menk.isEmpty())
             problems.append(
                 QStringLiteral("line %1: no Menk form for '%2'").arg(entry.line).arg(entry.latin));
