@@ -29,6 +29,7 @@ public:
     bool start(QString* error);
 
     quint16 port() const;
+    int openConnections() const { return _http ? _http->connectionCount() : 0; }
     QString hostPort() const;
     QString caPath() const { return _tls.caPath(); }
     QString adminToken() const { return _adminToken; }

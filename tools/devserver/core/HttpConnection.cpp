@@ -73,7 +73,7 @@ void HttpConnection::_processInput() {
     }
 
     const HttpRequest& request = parsed.request;
-    if (request.isWebSocketUpgrade() && _upgrade) {
+    if (request.isWebSocketUpgrade() && request.path == QLatin1String(webSocketPath) && _upgrade) {
         _handOver();
         return;
     }
@@ -147,6 +147,7 @@ void HttpConnection::respond(HttpResponse response) {
     _remaining = size;
     if (range.kind == ByteRange::Kind::Unsatisfiable) {
         HttpResponse refusal = HttpResponse::text(416, QStringLiteral("range not satisfiable"));
+        refusal.setHeader("Accept-Ranges", "bytes");
         refusal.setHeader("Content-Range", "bytes */" + QByteArray::number(size));
         _writeHead(refusal.status, refusal, refusal.body.size());
         if (!_headOnly)

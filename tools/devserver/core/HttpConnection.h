@@ -33,6 +33,7 @@ public:
     static constexpr qint64 chunkSize = 64 * 1024;
     static constexpr qint64 maxQueued = 256 * 1024;
     static constexpr int idleTimeoutMs = 30'000;
+    static constexpr const char* webSocketPath = "/wss";
 
 signals:
     void finished();
