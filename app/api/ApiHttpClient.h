@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkReply>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <chrono>
+#include <memory>
+
+class QNetworkAccessManager;
+
+// What came back from one POST, before any reading of the body.
+struct HttpOutcome {
+    // The HTTP status; -1 when no HTTP answer arrived.
+    int status = -1;
+    QString reasonPhrase;
+    QByteArray body;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    // What went wrong on the way (a time-out is named as one, not as a cancellation).
+    QString errorText;
+    bool timedOut = false;
+};
+
+// The HTTP side of the service clients: JSON POSTs to https://<API host><path>, TLS verified
+// against the system's authorities plus TAVELO_CA_FILE, at most 5 redirects, and 5 seconds for
+// each phase: connecting (TLS included), from sending to the response headers, and between
+// pieces of the body.
+class ApiHttpClient {
+public:
+    static constexpr std::chrono::milliseconds phaseTimeout{5000};
+    static constexpr int maxRedirects = 5;
+
+    // `host` is host[:port]; empty takes the configured API host.
+    explicit ApiHttpClient(const QString& host = QString());
+    ~ApiHttpClient();
+
+    const QString& baseAddress() const { return _base; }
+
+    // Never throws; whatever happens ends in the outcome. The caller keeps the client alive
+    // until the task completes.
+    QCoro::Task<HttpOutcome> post(QString path, QByteArray body);
+
+    // Tests shorten the phase limit.
+    void setPhaseTimeout(std::chrono::milliseconds timeout) { _phaseTimeout = timeout; }
+
+private:
+    std::unique_ptr<QNetworkAccessManager> _network;
+    QSslConfiguration _tls;
+    QString _base;
+    std::chrono::milliseconds _phaseTimeout = phaseTimeout;
+};
