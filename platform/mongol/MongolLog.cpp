@@ -1,0 +1,3 @@
+#include "MongolLog.h"
+
+Q_LOGGING_CATEGORY(lcMongol, "tavelo.mongol")
