@@ -11,11 +11,11 @@ T.Button {
 
     property int variant: MongolButton.Raised
     property color accent: "#00A6A3"
-    property color onAccent: "white"
+    property color accentForeground: "white"
     property string iconText: ""
     property real iconSize: 20
     readonly property color foreground: !enabled ? "#61000000"
-                                      : variant === MongolButton.Raised ? onAccent : accent
+                                      : variant === MongolButton.Raised ? accentForeground : accent
 
     implicitWidth: Math.max(implicitBackgroundWidth + leftInset + rightInset,
                             implicitContentWidth + leftPadding + rightPadding)

@@ -6,6 +6,8 @@ import Mongol
 T.MenuItem {
     id: control
 
+    // A width of its own keeps Menu from stretching the entry across the whole menu.
+    width: implicitWidth
     implicitWidth: contentItem.implicitWidth + leftPadding + rightPadding
     implicitHeight: contentItem.implicitHeight + topPadding + bottomPadding
     leftPadding: 10

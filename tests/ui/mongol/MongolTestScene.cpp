@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -24,6 +25,15 @@ bool MongolTestScene::load(const QByteArray& qml, const QVariantMap& properties)
     m_window->setColor(Qt::white);
     QQmlComponent component(m_engine.get());
     component.setData(qml, QUrl(QStringLiteral("qrc:/mongoltest/Scene.qml")));
+    QElapsedTimer waited; // modules with QML files may load asynchronously
+    waited.start();
+    while (component.isLoading() && waited.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    if (!component.isReady()) { // creating from a component that is not ready crashes in Qt 6.4
+        m_errors = component.errorString();
+        qWarning("%s", qPrintable(m_errors));
+        return false;
+    }
     QObject* object = component.createWithInitialProperties(properties);
     m_root = qobject_cast<QQuickItem*>(object);
     if (!m_root) {
