@@ -102,13 +102,18 @@ Conversion suggestion(QStringView input) {
     if (list.size() == 1 && list.front().isEmpty())
         list.clear();
 
-    // Look-alikes: the later candidate wins, in the place of the first.
+    list = mergeLookAlikes(std::move(list));
+    return result;
+}
+
+QStringList mergeLookAlikes(QStringList candidates) {
+    // The later candidate wins, in the place of the first.
     QHash<QString, qsizetype> placeOfShape;
-    placeOfShape.reserve(list.size());
+    placeOfShape.reserve(candidates.size());
     QStringList merged;
-    merged.reserve(list.size());
+    merged.reserve(candidates.size());
     QString key;
-    for (QString& candidate : list) {
+    for (QString& candidate : candidates) {
         key.clear();
         ShapeUtil::appendSignature(key, candidate);
         const auto found = placeOfShape.constFind(key);
@@ -119,8 +124,7 @@ Conversion suggestion(QStringView input) {
             merged.append(std::move(candidate));
         }
     }
-    list = std::move(merged);
-    return result;
+    return merged;
 }
 
 QString firstCandidate(QStringView latin) {

@@ -26,6 +26,10 @@ Conversion algorithmSuggestion(QStringView input);
 // The candidates the candidate bar offers: the fixed word first, look-alikes merged.
 Conversion suggestion(QStringView input);
 
+// One candidate per look: of candidates whose shape keys read the same, the last one is kept
+// in the place of the first.
+QStringList mergeLookAlikes(QStringList candidates);
+
 // The first candidate of suggestion() for a Latin word, or "" when there is none. The
 // simplest way for other programs to write a Latin name in Menk codes.
 QString firstCandidate(QStringView latin);
