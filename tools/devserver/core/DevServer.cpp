@@ -114,7 +114,7 @@ void DevServer::_route(HttpConnection* connection, const HttpRequest& request) {
         return;
     }
     _log.append(QString::fromLatin1(request.method), request.path, QString::fromLatin1(request.target),
-                request.body, connection->id());
+                request.body, connection->id(), request.header("Range"));
     const std::optional<Fault> fault = _faults.take(request.path);
     if (fault && fault->delayMs > 0) {
         QPointer<HttpConnection> guard(connection);

@@ -36,6 +36,8 @@ HttpConnection::HttpConnection(QSslSocket* socket, Handler handler, UpgradeHandl
             qCDebug(lcDevServer) << "connection" << _id << "error:" << _socket->errorString();
         _abort();
     });
+    // Bounded input: a client that sends faster than it is answered waits on its own socket.
+    socket->setReadBufferSize(maxBuffered);
     _idleTimer.start();
     QMetaObject::invokeMethod(this, &HttpConnection::_processInput, Qt::QueuedConnection);
 }

@@ -32,6 +32,7 @@ public:
 
     static constexpr qint64 chunkSize = 64 * 1024;
     static constexpr qint64 maxQueued = 256 * 1024;
+    static constexpr qint64 maxBuffered = 2 * 1024 * 1024; // more than the largest request accepted
     static constexpr int idleTimeoutMs = 30'000;
     static constexpr const char* webSocketPath = "/wss";
 

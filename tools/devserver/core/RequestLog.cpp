@@ -5,7 +5,7 @@
 #include <QJsonObject>
 
 qint64 RequestLog::append(const QString& method, const QString& path, const QString& target,
-                          const QByteArray& body, quint64 connection) {
+                          const QByteArray& body, quint64 connection, const QByteArray& range) {
     Entry entry;
     entry.seq = _nextSeq++;
     entry.timeMs = QDateTime::currentMSecsSinceEpoch();
@@ -15,6 +15,7 @@ qint64 RequestLog::append(const QString& method, const QString& path, const QStr
     entry.body = body;
     entry.keys = JsonMemberOrder::topLevelKeys(body);
     entry.connection = connection;
+    entry.range = range;
     _entries.append(entry);
     if (_entries.size() > capacity)
         _entries.removeFirst();
@@ -39,6 +40,7 @@ QJsonArray RequestLog::toJson(qint64 since) const {
             {QStringLiteral("body"), QString::fromUtf8(entry.body)},
             {QStringLiteral("keys"), QJsonArray::fromStringList(entry.keys)},
             {QStringLiteral("connection"), qint64(entry.connection)},
+            {QStringLiteral("range"), QString::fromLatin1(entry.range)},
         });
     }
     return list;

@@ -19,12 +19,13 @@ public:
         QString path;
         QString target;
         QByteArray body;
+        QByteArray range; // the Range header, for file requests
         QStringList keys;
         quint64 connection = 0;
     };
 
     qint64 append(const QString& method, const QString& path, const QString& target, const QByteArray& body,
-                  quint64 connection);
+                  quint64 connection, const QByteArray& range = {});
     void clear();
     QJsonArray toJson(qint64 since) const;
     qint64 lastSeq() const { return _nextSeq - 1; }
