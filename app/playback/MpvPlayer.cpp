@@ -1,0 +1,253 @@
+#include "playback/MpvPlayer.h"
+
+#include "playback/PlaybackLog.h"
+
+#include <QByteArray>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
+
+#include <mpv/client.h>
+#include <qcorosignal.h>
+
+#include <clocale>
+#include <cmath>
+
+namespace {
+
+enum Observed : quint64 { obsPause = 1, obsTimePos, obsDuration, obsEofReached };
+
+std::chrono::microseconds fromSeconds(double seconds) {
+    if (!std::isfinite(seconds) || seconds < 0)
+        return std::chrono::microseconds(0);
+    return std::chrono::microseconds(std::llround(seconds * 1e6));
+}
+
+// What a log line may show of an address: no query (it can carry credentials).
+QString shownAddress(const QString& address) {
+    const QUrl url(address);
+    return url.isValid() && !url.scheme().isEmpty() && url.scheme().size() > 1
+               ? url.toString(QUrl::RemoveQuery | QUrl::RemoveUserInfo)
+               : address;
+}
+
+// Addresses come from the service. libmpv understands many more kinds than songs need (filter
+// graphs, edit lists, other programs' protocols); only web addresses and files may reach it.
+bool isPlayableAddress(const QString& address) {
+    if (address.isEmpty())
+        return false;
+    const qsizetype separator = address.indexOf(QLatin1String("://"));
+    if (separator < 0)
+        return QFileInfo(address).isAbsolute();
+    const QString scheme = address.left(separator).toLower();
+    return scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
+           scheme == QLatin1String("file");
+}
+
+} // namespace
+
+MpvPlayer::Options MpvPlayer::Options::fromEnvironment() {
+    Options options;
+    options.caFile = qEnvironmentVariable("TAVELO_CA_FILE").trimmed();
+    options.nullAudio = qEnvironmentVariable("TAVELO_AO_NULL") == QLatin1String("1");
+    return options;
+}
+
+void MpvPlayer::initEngine() {
+    std::setlocale(LC_NUMERIC, "C");
+}
+
+MpvPlayer::MpvPlayer(const Options& options, QObject* parent)
+    : PlayerEngine(parent) {
+    initEngine();
+    _mpv = mpv_create();
+    if (!_mpv) {
+        qCCritical(lcPlayback) << "the media engine could not be created";
+        return;
+    }
+    auto set = [this](const char* name, const QByteArray& value) {
+        if (mpv_set_option_string(_mpv, name, value.constData()) < 0)
+            qCWarning(lcPlayback) << "media engine option refused:" << name;
+    };
+    set("config", "no");
+    set("terminal", "no");
+    set("vo", "null");
+    set("video", "no");
+    set("audio-display", "no");
+    set("input-default-bindings", "no");
+    // Never hand an address to an outside downloader, never run scripts from the profile.
+    set("ytdl", "no");
+    set("load-scripts", "no");
+    set("audio-fallback-to-null", "yes");
+    // libmpv does not verify TLS unless told to.
+    set("tls-verify", "yes");
+    if (!options.caFile.isEmpty())
+        set("tls-ca-file", options.caFile.toUtf8());
+    if (options.nullAudio)
+        set("ao", "null");
+    // At the end of a song the player keeps the file and pauses on its last moment, so that
+    // playing it again is a seek, and the end is reported by the end-of-file flag.
+    set("keep-open", "yes");
+    set("idle", "yes");
+    if (mpv_initialize(_mpv) < 0) {
+        qCCritical(lcPlayback) << "the media engine could not be started";
+        mpv_terminate_destroy(_mpv);
+        _mpv = nullptr;
+        return;
+    }
+    mpv_observe_property(_mpv, obsPause, "pause", MPV_FORMAT_FLAG);
+    mpv_observe_property(_mpv, obsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(_mpv, obsDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv_observe_property(_mpv, obsEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv_set_wakeup_callback(_mpv, &MpvPlayer::_onWakeup, this);
+}
+
+MpvPlayer::~MpvPlayer() {
+    if (_mpv) {
+        mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
+        mpv_terminate_destroy(_mpv);
+    }
+}
+
+void MpvPlayer::_onWakeup(void* context) {
+    // Called on one of libmpv's threads: post one drain, however many wake-ups come in a burst.
+    auto* player = static_cast<MpvPlayer*>(context);
+    if (!player->_wakeupPosted.exchange(true))
+        QMetaObject::invokeMethod(player, &MpvPlayer::_drainEvents, Qt::QueuedConnection);
+}
+
+void MpvPlayer::_drainEvents() {
+    _wakeupPosted = false;
+    if (!_mpv)
+        return;
+    QPointer<MpvPlayer> alive(this);
+    while (alive) {
+        mpv_event* event = mpv_wait_event(_mpv, 0);
+        if (!event || event->event_id == MPV_EVENT_NONE)
+            break;
+        _handle(*event);
+    }
+}
+
+void MpvPlayer::_handle(const mpv_event& event) {
+    switch (event.event_id) {
+    case MPV_EVENT_START_FILE:
+        _loaded = false;
+        reportCompleted(false);
+        break;
+    case MPV_EVENT_FILE_LOADED:
+        _loaded = true;
+        reportPlaying(!_paused);
+        break;
+    case MPV_EVENT_END_FILE: {
+        const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+        _loaded = false;
+        reportPlaying(false);
+        if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
+            // Never a completion: a queue of broken addresses must not be skipped through.
+            const QString reason = QString::fromUtf8(mpv_error_string(end->error));
+            qCWarning(lcPlayback).noquote() << "cannot play" << shownAddress(_address) << ":" << reason;
+            emit loadFailed(_address, reason);
+        } else if (end && end->reason == MPV_END_FILE_REASON_EOF) {
+            reportCompleted(true);
+        }
+        break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+        const auto* property = static_cast<const mpv_event_property*>(event.data);
+        switch (event.reply_userdata) {
+        case obsPause:
+            if (property->format == MPV_FORMAT_FLAG) {
+                _paused = *static_cast<int*>(property->data) != 0;
+                if (_loaded)
+                    reportPlaying(!_paused);
+            }
+            break;
+        case obsTimePos:
+            if (property->format == MPV_FORMAT_DOUBLE)
+                reportPosition(fromSeconds(*static_cast<double*>(property->data)));
+            break;
+        case obsDuration:
+            if (property->format == MPV_FORMAT_DOUBLE)
+                reportDuration(fromSeconds(*static_cast<double*>(property->data)));
+            break;
+        case obsEofReached:
+            if (property->format == MPV_FORMAT_FLAG)
+                reportCompleted(*static_cast<int*>(property->data) != 0);
+            break;
+        default:
+            break;
+        }
+        break;
+    }
+    case MPV_EVENT_COMMAND_REPLY:
+        if (event.reply_userdata != 0)
+            emit commandFinished(event.reply_userdata, event.error);
+        break;
+    case MPV_EVENT_SHUTDOWN:
+        qCWarning(lcPlayback) << "the media engine shut down";
+        break;
+    default:
+        break;
+    }
+}
+
+void MpvPlayer::_setFlag(const char* name, bool value) {
+    int flag = value ? 1 : 0;
+    mpv_set_property_async(_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::open(const QString& address, bool play) {
+    if (!_mpv)
+        return;
+    _address = address;
+    if (!isPlayableAddress(address)) {
+        qCWarning(lcPlayback).noquote() << "refused to play" << shownAddress(address);
+        // What played before is not the current song any more.
+        const char* stop[] = {"stop", nullptr};
+        mpv_command_async(_mpv, 0, stop);
+        _loaded = false;
+        reportPlaying(false);
+        emit loadFailed(address, QStringLiteral("not a web address or a file"));
+        return;
+    }
+    _setFlag("pause", !play);
+    const QByteArray file = address.toUtf8();
+    const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
+    if (mpv_command_async(_mpv, 0, command) < 0)
+        qCWarning(lcPlayback).noquote() << "cannot load" << shownAddress(address);
+}
+
+void MpvPlayer::play() {
+    if (_mpv)
+        _setFlag("pause", false);
+}
+
+void MpvPlayer::pause() {
+    if (_mpv)
+        _setFlag("pause", true);
+}
+
+QCoro::Task<> MpvPlayer::seek(std::chrono::microseconds position) {
+    if (!_mpv)
+        co_return;
+    const quint64 reply = _nextReply++;
+    const QByteArray seconds = QByteArray::number(double(position.count()) / 1e6, 'f', 6);
+    const char* command[] = {"seek", seconds.constData(), "absolute", nullptr};
+    if (mpv_command_async(_mpv, reply, command) < 0)
+        co_return;
+    QPointer<MpvPlayer> self(this);
+    // The reply comes within milliseconds; the limit only keeps a lost one from hanging us.
+    while (self) {
+        auto finished = co_await qCoro(this, &MpvPlayer::commandFinished, std::chrono::seconds(5));
+        if (!finished || !self || std::get<0>(*finished) == reply)
+            break;
+    }
+}
+
+void MpvPlayer::setVolume(double volume) {
+    if (!_mpv)
+        return;
+    double value = volume;
+    mpv_set_property_async(_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+}

@@ -1,0 +1,81 @@
+#pragma once
+
+#include "store/DownloadDo.h"
+#include "store/PlayingDo.h"
+#include "store/SqliteConnection.h"
+
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <memory>
+
+#ifdef TAVELO_STORE_HAS_SONGS
+#include "api/bo/SongBo.h"
+#endif
+
+class DownloadsQuery;
+
+// The local object store: the play queue and the download records in one SQLite file,
+// "default.realm" in the application-support folder. Opened once at start and kept open.
+// All calls come from the UI thread; writes are transactions that are on disk when they return.
+class RealmDB : public QObject {
+    Q_OBJECT
+public:
+    // The one instance (no database open until initDB).
+    static RealmDB& defaultDB();
+    static RealmDB& dbInstance() { return defaultDB(); }
+
+    ~RealmDB() override;
+
+    // Opens "default.realm" in the application-support folder, creating folder and file on the
+    // first run. False only when no database can be opened there at all.
+    QCoro::Task<bool> initDB();
+    // Opens the store in `filePath`. A file there that is no database this store can use is
+    // moved aside (its name gets ".unreadable-<time>") and an empty store takes its place.
+    bool open(const QString& filePath);
+    void close();
+    bool isOpen() const { return _db.isOpen(); }
+    QString filePath() const { return _filePath; }
+    static QString defaultFilePath();
+
+    // The play queue, in the order of the last replace.
+    QList<PlayingDo> playingRecords();
+    // Replaces the whole stored queue in one transaction. When an id occurs more than once,
+    // its first occurrence is kept. False (and the old queue kept) when the write fails.
+    bool replacePlayingRecords(const QList<PlayingDo>& records);
+
+#ifdef TAVELO_STORE_HAS_SONGS
+    QList<SongBo> getPlayingSongs();
+    bool replacePlayingSong(const QList<SongBo>& songs);
+#endif
+
+    // Every download record, newest "create_time" first.
+    QList<DownloadDo> downloadRecords();
+    // A live query of downloadRecords(); owned by the caller.
+    std::unique_ptr<DownloadsQuery> watchDownloads();
+    // Adds or replaces a download record.
+    bool putDownload(const DownloadDo& record);
+    bool setDownloadState(const QString& id, int state);
+    bool setDownloadPathAndState(const QString& id, const QString& path, int state);
+
+private:
+    friend class DownloadsQuery;
+    RealmDB();
+    enum class Opened { ok, unusable, failed };
+    Opened _openAndPrepare(const QString& filePath);
+    bool _prepareSchema();
+    void _setAside(const QString& filePath);
+    void _downloadsChanged();
+    void _deliverDownloads();
+    void _forget(DownloadsQuery* query);
+    bool _updateDownload(const char* sql, const QList<QVariant>& values);
+
+    store::SqliteConnection _db;
+    QString _filePath;
+    QList<DownloadsQuery*> _queries;
+    QList<DownloadsQuery*> _pending;
+    bool _deliveryPosted = false;
+};

@@ -1,0 +1,3 @@
+#include "mediasession/MediaSessionLog.h"
+
+Q_LOGGING_CATEGORY(lcMediaSession, "tavelo.mediasession")

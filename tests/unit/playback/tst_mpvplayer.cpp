@@ -1,0 +1,126 @@
+#include "playback/MpvPlayer.h"
+
+#include <QDataStream>
+#include <QFile>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using namespace std::chrono_literals;
+using std::chrono::microseconds;
+
+namespace {
+
+// A mono 16-bit sine tone of `seconds` as a WAV file.
+bool writeTone(const QString& path, double seconds) {
+    const int rate = 8000;
+    const int samples = int(rate * seconds);
+    QByteArray data;
+    QDataStream out(&data, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples * 2);
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << quint32(rate) << quint32(rate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples * 2);
+    for (int i = 0; i < samples; ++i)
+        out << qint16(8000 * std::sin(2 * M_PI * 440 * i / rate));
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
+}
+
+} // namespace
+
+class TestMpvPlayer : public QObject {
+    Q_OBJECT
+    QTemporaryDir _dir;
+    QString _tone;
+
+private slots:
+    void initTestCase() {
+        _tone = _dir.filePath(QStringLiteral("tone.wav"));
+        QVERIFY(writeTone(_tone, 1.2));
+        QVERIFY(qEnvironmentVariable("TAVELO_AO_NULL") == QLatin1String("1"));
+    }
+
+    void playsToTheEndAndAgainAfterASeekToStart() {
+        MpvPlayer player;
+        QVERIFY(player.isValid());
+        QSignalSpy playing(&player, &PlayerEngine::playingChanged);
+        QSignalSpy completed(&player, &PlayerEngine::completedChanged);
+        QSignalSpy duration(&player, &PlayerEngine::durationChanged);
+        QSignalSpy position(&player, &PlayerEngine::positionChanged);
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        player.setVolume(40);
+        player.open(_tone, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty() && playing.last().at(0).toBool(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!duration.isEmpty(), 5000);
+        const auto length = duration.last().at(0).value<microseconds>();
+        QVERIFY2(length > 1100ms && length < 1300ms, qPrintable(QString::number(length.count())));
+        QTRY_VERIFY_WITH_TIMEOUT(!completed.isEmpty() && completed.last().at(0).toBool(), 5000);
+        QVERIFY(position.size() > 2);
+        QVERIFY(!playing.last().at(0).toBool()); // at the end it rests
+        QVERIFY(failed.isEmpty());
+
+        // What the single mode does: back to the start and play, without loading again.
+        completed.clear();
+        QCoro::waitFor(player.seek(0us));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(!completed.isEmpty() && completed.last().at(0).toBool(), 5000);
+    }
+
+    void openPausedSeeksAndResumes() {
+        MpvPlayer player;
+        QSignalSpy playing(&player, &PlayerEngine::playingChanged);
+        QSignalSpy position(&player, &PlayerEngine::positionChanged);
+        player.open(_tone, false);
+        QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty(), 5000);
+        QCOMPARE(playing.last().at(0).toBool(), false);
+        QCoro::waitFor(player.seek(800ms));
+        QTRY_VERIFY_WITH_TIMEOUT(!position.isEmpty() && position.last().at(0).value<microseconds>() >= 790ms,
+                                 5000);
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.last().at(0).toBool(), 5000);
+        player.pause();
+        QTRY_VERIFY_WITH_TIMEOUT(!playing.last().at(0).toBool(), 5000);
+    }
+
+    void failedLoadIsNeverACompletion_data() {
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("reachesEngine");
+        QTest::newRow("missing file") << "missing.wav" << true;
+        QTest::newRow("not audio") << "garbage.wav" << true;
+        QTest::newRow("filter graph") << "lavfi://sine" << false;
+        QTest::newRow("relative path") << "relative.wav" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void failedLoadIsNeverACompletion() {
+        QFETCH(QString, address);
+        QFETCH(bool, reachesEngine);
+        QFile garbage(_dir.filePath(QStringLiteral("garbage.wav")));
+        QVERIFY(garbage.open(QIODevice::WriteOnly));
+        garbage.write(QByteArray(20000, '\x5a'));
+        garbage.close();
+        if (reachesEngine)
+            address = _dir.filePath(address);
+
+        MpvPlayer player;
+        QSignalSpy completed(&player, &PlayerEngine::completedChanged);
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        QSignalSpy playing(&player, &PlayerEngine::playingChanged);
+        player.open(address, true);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
+        QTest::qWait(300);
+        for (const QList<QVariant>& report : std::as_const(completed))
+            QVERIFY(!report.at(0).toBool());
+        for (const QList<QVariant>& report : std::as_const(playing))
+            QVERIFY(!report.at(0).toBool());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMpvPlayer)
+#include "tst_mpvplayer.moc"

@@ -1,0 +1,291 @@
+#include "store/DownloadsQuery.h"
+#include "store/RealmDB.h"
+#include "store/RealmFormError.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sqlite3.h>
+
+#include <qcorotask.h>
+
+#include <csignal>
+
+namespace {
+
+QList<PlayingDo> threeSongs() {
+    return {
+        PlayingDo{QStringLiteral("s1"), QStringLiteral("101"), QStringLiteral("One"), QStringLiteral("A"),
+                  true},
+        PlayingDo{QStringLiteral("s2"), QString(), QStringLiteral("Two"), QStringLiteral("B"), std::nullopt},
+        PlayingDo{QStringLiteral("s3"), QStringLiteral("x7"), QStringLiteral("Three"), QStringLiteral("C"),
+                  false},
+    };
+}
+
+DownloadDo download(const QString& id, qint64 createdMs, int state = DownloadDo::queued) {
+    DownloadDo record;
+    record.id = id;
+    record.ids = id + QStringLiteral("0");
+    record.name = QStringLiteral("name ") + id;
+    record.singer = QStringLiteral("singer");
+    record.path = QStringLiteral("https://127.0.0.1/") + id + QStringLiteral(".ogg");
+    record.cover = QStringLiteral("https://127.0.0.1/c.png");
+    record.state = state;
+    record.createTime = QDateTime::fromMSecsSinceEpoch(createdMs, Qt::UTC);
+    return record;
+}
+
+QStringList ids(const QList<DownloadDo>& records) {
+    QStringList out;
+    for (const DownloadDo& record : records)
+        out << record.id;
+    return out;
+}
+
+} // namespace
+
+class TestRealmDB : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir _dir;
+    RealmDB& db() { return RealmDB::defaultDB(); }
+    QString path() const { return _dir.filePath(QStringLiteral("default.realm")); }
+
+private slots:
+    void initTestCase() {
+        // The application's per-user folders are named after these.
+        QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
+        QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
+    }
+
+    void init() {
+        db().close();
+        for (const QString& name : QDir(_dir.path()).entryList(QDir::Files))
+            QFile::remove(_dir.filePath(name));
+        QVERIFY(db().open(path()));
+    }
+
+    void cleanupTestCase() { db().close(); }
+
+    void queueSurvivesReopen() {
+        QVERIFY(db().replacePlayingRecords(threeSongs()));
+        db().close();
+        QVERIFY(db().open(path()));
+        QCOMPARE(db().playingRecords(), threeSongs());
+    }
+
+    void queueReplace_data() {
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<QStringList>("stored");
+        QTest::newRow("empty list leaves nothing") << QStringList{} << QStringList{};
+        QTest::newRow("order kept") << QStringList{"c", "a", "b"} << QStringList{"c", "a", "b"};
+        QTest::newRow("repeated id keeps its first place")
+            << QStringList{"a", "b", "a", "c", "b"} << QStringList{"a", "b", "c"};
+    }
+    void queueReplace() {
+        QFETCH(QStringList, written);
+        QFETCH(QStringList, stored);
+        QVERIFY(db().replacePlayingRecords(threeSongs()));
+        QList<PlayingDo> records;
+        for (const QString& id : written)
+            records.append(PlayingDo{id, QString(), id, QStringLiteral("s"), std::nullopt});
+        QVERIFY(db().replacePlayingRecords(records));
+        QStringList got;
+        for (const PlayingDo& record : db().playingRecords())
+            got << record.id;
+        QCOMPARE(got, stored);
+    }
+
+    void initDbCreatesTheFileInTheApplicationFolder() {
+        db().close();
+        const QString expected = RealmDB::defaultFilePath();
+        QVERIFY(expected.endsWith(QStringLiteral("/com.corvane.app/tavelo_pc/default.realm")));
+        QVERIFY(!QFileInfo::exists(expected));
+        QVERIFY(QCoro::waitFor(db().initDB()));
+        QVERIFY(QFileInfo::exists(expected));
+        QCOMPARE(db().filePath(), expected);
+        db().close();
+        QFile::remove(expected);
+        QVERIFY(db().open(path()));
+    }
+
+    void unreadableFileIsKeptAsideAndStoreStartsEmpty_data() {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("text file")
+            << QByteArray("this is not a database, it belongs to another program\n").repeated(100);
+        QTest::newRow("damaged header") << QByteArray("SQLite format 3\0", 16) + QByteArray(4096, '\xff');
+    }
+    void unreadableFileIsKeptAsideAndStoreStartsEmpty() {
+        QFETCH(QByteArray, content);
+        db().close();
+        QFile::remove(path());
+        QFile file(path());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(content);
+        file.close();
+
+        QVERIFY(db().open(path()));
+        QVERIFY(db().playingRecords().isEmpty());
+        QVERIFY(db().replacePlayingRecords(threeSongs()));
+        QCOMPARE(db().playingRecords().size(), 3);
+
+        const QStringList aside = QDir(_dir.path()).entryList({QStringLiteral("default.realm.unreadable-*")});
+        QCOMPARE(aside.size(), 1);
+        QFile kept(_dir.filePath(aside.first()));
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), content);
+    }
+
+    void foreignTablesAreKeptAside() {
+        db().close();
+        QFile::remove(path());
+        sqlite3* other = nullptr;
+        QCOMPARE(sqlite3_open(path().toUtf8().constData(), &other), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(other,
+                              "CREATE TABLE PlayingDo (song INTEGER); INSERT INTO PlayingDo VALUES (1);",
+                              nullptr, nullptr, nullptr),
+                 SQLITE_OK);
+        sqlite3_close(other);
+
+        QVERIFY(db().open(path()));
+        QVERIFY(db().replacePlayingRecords(threeSongs()));
+        QCOMPARE(db().playingRecords(), threeSongs());
+        QCOMPARE(QDir(_dir.path()).entryList({QStringLiteral("default.realm.unreadable-*")}).size(), 1);
+    }
+
+    void unwritableFolderFailsWithoutMovingAnything() {
+        db().close();
+        QFile blocker(_dir.filePath(QStringLiteral("plainfile")));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        QVERIFY(!db().open(_dir.filePath(QStringLiteral("plainfile/default.realm"))));
+        QVERIFY(!db().isOpen());
+        QVERIFY(!db().replacePlayingRecords(threeSongs()));
+        QVERIFY(db().playingRecords().isEmpty());
+        QVERIFY(db().open(path()));
+    }
+
+    void killedWriterLeavesOldOrNewQueue() {
+        db().close();
+        for (int round = 0; round < 6; ++round) {
+            QProcess writer;
+            writer.start(QStringLiteral(STORE_WRITER), {path()});
+            QVERIFY(writer.waitForStarted());
+            QVERIFY(writer.waitForReadyRead(10000));
+            QTest::qWait(20 + round * 15);
+            ::kill(pid_t(writer.processId()), SIGKILL);
+            QVERIFY(writer.waitForFinished());
+
+            QVERIFY(db().open(path()));
+            const QList<PlayingDo> records = db().playingRecords();
+            db().close();
+            QVERIFY2(records.size() == 3 || records.size() == 40,
+                     qPrintable(QString::number(records.size())));
+            const QString prefix = records.size() == 3 ? QStringLiteral("a") : QStringLiteral("b");
+            for (int i = 0; i < records.size(); ++i)
+                QCOMPARE(records.at(i).id, prefix + QString::number(i));
+        }
+        QVERIFY(db().open(path()));
+    }
+
+    void liveQueryDeliversWholeResultLaterNewestFirst() {
+        QVERIFY(db().putDownload(download(QStringLiteral("old"), 1000)));
+        std::unique_ptr<DownloadsQuery> query = db().watchDownloads();
+        QSignalSpy spy(query.get(), &DownloadsQuery::changed);
+        QCOMPARE(spy.count(), 0); // never during the call
+        QVERIFY(spy.wait(1000));
+        QCOMPARE(ids(*spy.takeFirst().at(0).value<DownloadList>()), QStringList{"old"});
+
+        QVERIFY(db().putDownload(download(QStringLiteral("new"), 5000)));
+        QVERIFY(db().putDownload(download(QStringLiteral("mid"), 3000)));
+        QCOMPARE(spy.count(), 0);
+        QVERIFY(spy.wait(1000));
+        QCOMPARE(spy.count(), 1); // two writes in one turn of the loop, one delivery
+        QCOMPARE(ids(*spy.takeFirst().at(0).value<DownloadList>()), (QStringList{"new", "mid", "old"}));
+
+        QVERIFY(db().setDownloadPathAndState(QStringLiteral("mid"), QStringLiteral("https://h/x y.mp3"), 2));
+        QVERIFY(spy.wait(1000));
+        const DownloadList result = spy.takeFirst().at(0).value<DownloadList>();
+        QCOMPARE(result->at(1).path, QStringLiteral("https://h/x y.mp3"));
+        QCOMPARE(result->at(1).state, 2);
+
+        query.reset();
+        QVERIFY(db().setDownloadState(QStringLiteral("old"), 3));
+        QTest::qWait(20);
+        QCOMPARE(db().downloadRecords().at(2).state, 3);
+    }
+
+    void downloadRecordRoundTrip() {
+        DownloadDo record = download(QStringLiteral("d1"), 1700000000123);
+        record.lrc = QStringLiteral("[00:01.00]x");
+        QVERIFY(db().putDownload(record));
+        QVERIFY(db().putDownload(download(QStringLiteral("d2"), 1700000000123)));
+        db().close();
+        QVERIFY(db().open(path()));
+        const QList<DownloadDo> records = db().downloadRecords();
+        QCOMPARE(records.size(), 2);
+        QCOMPARE(records.at(0).id, QStringLiteral("d2")); // same time: the later one first
+        QCOMPARE(records.at(1), record);
+        QVERIFY(!records.at(0).lrc.has_value());
+    }
+
+    void mapForms_data() {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QVariant>("form");
+        QTest::addColumn<bool>("accepted");
+        const QVariantMap playing = PlayingDo{"1", "2", "n", "s", std::nullopt}.toMap();
+        const QVariantMap downloadForm = download(QStringLiteral("x"), 10).toMap();
+        QTest::newRow("playing without vip") << "playing" << QVariant(playing) << true;
+        for (const char* key : {"id", "ids", "name", "singer"}) {
+            QVariantMap form = playing;
+            form.remove(QLatin1String(key));
+            QTest::addRow("playing without %s", key) << "playing" << QVariant(form) << false;
+        }
+        QTest::newRow("playing not a map") << "playing" << QVariant(QStringList{"1"}) << false;
+        QTest::newRow("download without lrc") << "download" << QVariant(downloadForm) << true;
+        for (const char* key : {"id", "ids", "name", "singer", "path", "cover", "state", "create_time"}) {
+            QVariantMap form = downloadForm;
+            form.remove(QLatin1String(key));
+            QTest::addRow("download without %s", key) << "download" << QVariant(form) << false;
+        }
+        QVariantMap badState = downloadForm;
+        badState.insert(QStringLiteral("state"), QStringLiteral("done"));
+        QTest::newRow("download state not a number") << "download" << QVariant(badState) << false;
+        QTest::newRow("download not a map") << "download" << QVariant(42) << false;
+    }
+    void mapForms() {
+        QFETCH(QString, type);
+        QFETCH(QVariant, form);
+        QFETCH(bool, accepted);
+        bool threw = false;
+        try {
+            if (type == QLatin1String("playing"))
+                QCOMPARE(PlayingDo::fromMap(form).toMap(), form.toMap());
+            else
+                QCOMPARE(DownloadDo::fromMap(form).toMap(), form.toMap());
+        } catch (const RealmFormError&) {
+            threw = true;
+        }
+        QCOMPARE(threw, !accepted);
+    }
+
+    void downloadTextForm() {
+        DownloadDo record = download(QStringLiteral("7"), 0, 2);
+        record.lrc = QStringLiteral("secret lyrics");
+        const QString text = record.toString();
+        QVERIFY(text.startsWith(
+            QStringLiteral("_DownloadDo{id: 7, ids: 70, name: name 7, singer: singer, path: ")));
+        QVERIFY(text.contains(QStringLiteral(", state: 2, createTime: 1970-01-01T00:00:00.000Z}")));
+        QVERIFY(!text.contains(QStringLiteral("lyrics")));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealmDB)
+#include "tst_realmdb.moc"
