@@ -48,7 +48,8 @@ bool writeDatabase(const QString& path, const QVector<Row>& rows, QString* error
         // Table names come from the fixed list only.
         const QString create = QStringLiteral("CREATE TABLE \"%1\" (word TEXT NOT NULL, latin TEXT NOT NULL, "
                                               "count INTEGER NOT NULL, relations TEXT);"
-                                              "CREATE INDEX \"%1_latin\" ON \"%1\" (latin);"
+                                              "CREATE INDEX \"%1_latin\" ON \"%1\" (latin, count, word);"
+                                              "CREATE INDEX \"%1_count\" ON \"%1\" (count DESC, latin, word);"
                                               "CREATE INDEX \"%1_word\" ON \"%1\" (word);")
                                    .arg(table);
         if (!check(db->exec(create.toUtf8().constData())))

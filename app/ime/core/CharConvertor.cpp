@@ -4,6 +4,11 @@
 #include "ime/core/LetterRules.h"
 #include "ime/core/ShapeUtil.h"
 
+#include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
+
 namespace ime::char_convertor {
 
 namespace {
@@ -70,26 +75,53 @@ Conversion algorithmSuggestion(QStringView input) {
     text.removeIf([&rules](QChar ch) { return !rules.contains(ch.unicode()); });
     dropLettersWithoutForm(text);
 
-    QStringList candidates{QString()};
+    // Every candidate has exactly one glyph per letter, so they are kept as the rows of one
+    // grid: extending a candidate writes one cell and a new branch copies one row, with no
+    // allocation per glyph (a long pathological input extends thousands of them per letter).
+    const qsizetype length = text.size();
+    std::vector<char16_t> grid(static_cast<std::size_t>(length));
+    qsizetype rows = 1;
     const WordFacts facts(text);
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    for (qsizetype i = 0; i < length; ++i) {
         const Rule rule = rules.find(text.at(i).unicode());
+        // Within one letter the rule's answer depends only on the glyph before it, and the
+        // candidates end in very few distinct glyphs: ask once per glyph, not per candidate.
+        std::array<std::pair<char16_t, Forms>, 4> asked;
+        std::size_t askedCount = 0;
         // Candidates appended below already carry this letter.
-        const qsizetype count = candidates.size();
+        const qsizetype count = rows;
         for (qsizetype k = 0; k < count; ++k) {
-            QString& s = candidates[k];
-            const char16_t previousGlyph = s.isEmpty() ? 0 : s.back().unicode();
-            const Forms forms = rule(Context(text, i, previousGlyph, facts));
+            const std::size_t row = std::size_t(k * length);
+            const char16_t previousGlyph = i == 0 ? 0 : grid[row + std::size_t(i) - 1];
+            Forms forms;
+            bool known = false;
+            for (std::size_t a = 0; a < askedCount && !known; ++a) {
+                if (asked[a].first == previousGlyph) {
+                    forms = asked[a].second;
+                    known = true;
+                }
+            }
+            if (!known) {
+                forms = rule(Context(text, i, previousGlyph, facts));
+                if (askedCount < asked.size())
+                    asked[askedCount++] = {previousGlyph, forms};
+            }
             if (forms.isEmpty())
                 continue; // cannot happen after dropLettersWithoutForm(); keeps the loop safe
-            for (int f = 1; f < forms.size() && candidates.size() < maxCandidates; ++f) {
-                QString branch = candidates[k];
-                branch.append(QChar(forms[f]));
-                candidates.append(std::move(branch));
+            for (int f = 1; f < forms.size() && rows < maxCandidates; ++f) {
+                const std::size_t branch = std::size_t(rows * length);
+                grid.resize(branch + std::size_t(length));
+                std::copy_n(grid.begin() + std::ptrdiff_t(row), i, grid.begin() + std::ptrdiff_t(branch));
+                grid[branch + std::size_t(i)] = forms[f];
+                ++rows;
             }
-            candidates[k].append(QChar(forms[0]));
+            grid[row + std::size_t(i)] = forms[0];
         }
     }
+    QStringList candidates;
+    candidates.reserve(rows);
+    for (qsizetype k = 0; k < rows; ++k)
+        candidates.append(QString(reinterpret_cast<const QChar*>(grid.data() + k * length), length));
     return {text, candidates};
 }
 
@@ -113,6 +145,7 @@ QStringList mergeLookAlikes(QStringList candidates) {
     QStringList merged;
     merged.reserve(candidates.size());
     QString key;
+    key.reserve(candidates.isEmpty() ? 0 : candidates.front().size() * 3);
     for (QString& candidate : candidates) {
         key.clear();
         ShapeUtil::appendSignature(key, candidate);

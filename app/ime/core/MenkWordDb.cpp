@@ -18,6 +18,10 @@ std::unique_ptr<MenkWordDb> MenkWordDb::open(const QString& path, QString* error
         return nullptr;
     }
     probe.reset();
+    // The application only reads this file. Holding the shared lock spares every query the
+    // lock and change-counter round trip to the file (other readers are not kept out), and
+    // query_only guards the user's copy against any write through this connection.
+    db->exec("PRAGMA locking_mode=EXCLUSIVE; PRAGMA query_only=1");
     return std::unique_ptr<MenkWordDb>(new MenkWordDb(std::move(db)));
 }
 
@@ -29,11 +33,23 @@ SqliteStatement* MenkWordDb::_statement(Query query, const QString& table) {
     if (!prepared.tried) {
         prepared.tried = true;
         // The name is one of the fixed table names (checked above), never outside text.
-        const QString sql =
-            query == prefixQuery
-                ? QStringLiteral(
-                      "SELECT word FROM \"%1\" WHERE latin >= ?1 AND latin < ?2 ORDER BY count DESC LIMIT ?3")
-                : QStringLiteral("SELECT relations FROM \"%1\" WHERE word = ?1 LIMIT 1");
+        QString sql;
+        switch (query) {
+        case prefixQuery:
+            sql = QStringLiteral(
+                "SELECT word FROM \"%1\" WHERE latin >= ?1 AND latin < ?2 ORDER BY count DESC LIMIT ?3");
+            break;
+        case firstLetterQuery:
+            // A prefix of one or two letters matches a large share of its table: walking the rows
+            // by count and stopping at the limit beats sorting them all ("+" keeps the planner off
+            // the latin index).
+            sql = QStringLiteral(
+                "SELECT word FROM \"%1\" WHERE +latin >= ?1 AND +latin < ?2 ORDER BY count DESC LIMIT ?3");
+            break;
+        default:
+            sql = QStringLiteral("SELECT relations FROM \"%1\" WHERE word = ?1 LIMIT 1");
+            break;
+        }
         prepared.statement = _db->prepare(sql.arg(table));
         if (!prepared.statement)
             qCWarning(lcIme) << "word database: cannot query table" << table << _db->errorMessage();
@@ -47,7 +63,7 @@ QStringList MenkWordDb::wordsWithPrefix(const QString& table, const QString& pre
     // A range over the index instead of LIKE: no pattern characters to escape, and every text
     // that starts with the prefix sorts between the prefix and the prefix followed by the
     // highest code point.
-    SqliteStatement* query = _statement(prefixQuery, table);
+    SqliteStatement* query = _statement(prefix.size() <= 2 ? firstLetterQuery : prefixQuery, table);
     if (!query)
         return {};
     QStringList words;

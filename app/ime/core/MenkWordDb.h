@@ -28,7 +28,7 @@ public:
 private:
     explicit MenkWordDb(std::unique_ptr<SqliteDb> db)
         : _db(std::move(db)) {}
-    enum Query { prefixQuery, relationsQuery, queryCount };
+    enum Query { prefixQuery, firstLetterQuery, relationsQuery, queryCount };
     SqliteStatement* _statement(Query query, const QString& table);
 
     struct Prepared {

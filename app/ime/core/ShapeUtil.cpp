@@ -7,7 +7,7 @@ namespace ime {
 namespace {
 
 // Indexed by code − E264; one entry per glyph of the letter blocks.
-constexpr std::array<const char16_t*, ShapeUtil::lastLetter - ShapeUtil::firstLetter + 1> shapeKeys = {
+constexpr std::array<QStringView, ShapeUtil::lastLetter - ShapeUtil::firstLetter + 1> shapeKeys = {
     u"12", u"13",  u"10",  u"1",   u"2",  u"3",  u"3",  u"03",  u"0",   u"0",  u"00", u"0",  // E264
     u"13", u"1",   u"10",  u"2",   u"3",  u"03", u"0",  u"0",   u"0",   u"17", u"14", u"7",  // E270
     u"*",  u"04",  u"4",   u"4",   u"4",  u"44", u"7",  u"15",  u"15",  u"6",  u"5",  u"5",  // E27C
@@ -35,7 +35,7 @@ constexpr std::array<const char16_t*, ShapeUtil::lastLetter - ShapeUtil::firstLe
 QStringView ShapeUtil::shapeOf(char16_t unit) {
     if (unit < firstLetter || unit > lastLetter)
         return {};
-    return QStringView(shapeKeys[unit - firstLetter]);
+    return shapeKeys[unit - firstLetter];
 }
 
 QString ShapeUtil::getCharShape(const QString& text) {
