@@ -53,6 +53,11 @@ ApiHttpClient::ApiHttpClient(const QString& host)
     _network->setTransferTimeout(0);
 }
 
+ApiHttpClient::ApiHttpClient(BaseAddress base)
+    : ApiHttpClient(QString()) {
+    _base = base.value;
+}
+
 ApiHttpClient::~ApiHttpClient() = default;
 
 QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
@@ -113,6 +118,8 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     } else if (outcome.error != QNetworkReply::NoError) {
         outcome.errorText = reply->errorString();
     }
-    outcome.body = reply->readAll();
+    // An aborted reply is closed and has nothing left to read.
+    if (reply->isOpen())
+        outcome.body = reply->readAll();
     co_return outcome;
 }

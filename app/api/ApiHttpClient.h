@@ -35,6 +35,12 @@ public:
 
     // `host` is host[:port]; empty takes the configured API host.
     explicit ApiHttpClient(const QString& host = QString());
+    // A client for another base address with its own scheme ("http://127.0.0.1:PORT"): tests
+    // and tools that speak to a local fixture without TLS.
+    struct BaseAddress {
+        QString value;
+    };
+    explicit ApiHttpClient(BaseAddress base);
     ~ApiHttpClient();
 
     const QString& baseAddress() const { return _base; }

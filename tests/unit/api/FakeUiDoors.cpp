@@ -1,0 +1,43 @@
+#include "FakeUiDoors.h"
+
+#include <qcorosignal.h>
+
+FakeUiDoors::FakeUiDoors() {
+    UiDoors::install(this);
+}
+
+FakeUiDoors::~FakeUiDoors() {
+    // A newer fake may have taken over already.
+    if (&UiDoors::current() == this)
+        UiDoors::install(nullptr);
+}
+
+QCoro::Task<QVariant> FakeUiDoors::dialog(QString content, MongolDialogOptions options) {
+    dialogs.append({content, options});
+    events.append(QStringLiteral("dialog:") + content);
+    if (!holdDialogs)
+        co_return QVariant();
+    ++openDialogs;
+    emit dialogOpened();
+    const QVariant result = co_await qCoro(this, &FakeUiDoors::dialogClosed);
+    --openDialogs;
+    co_return result;
+}
+
+void FakeUiDoors::closeDialog(QVariant result) {
+    events.append(QStringLiteral("closed"));
+    emit dialogClosed(result);
+}
+
+void FakeUiDoors::toast(QString message) {
+    toasts.append(message);
+    events.append(QStringLiteral("toast:") + message);
+}
+
+QCoro::Task<> FakeUiDoors::login() {
+    ++logins;
+    events.append(QStringLiteral("login"));
+    if (onLogin)
+        onLogin();
+    co_return;
+}

@@ -1,0 +1,128 @@
+// Where a home-page link leads: pages in a fixed order, the play service's seam, the browser.
+
+#include "ApiTestSupport.h"
+#include "FakeUiDoors.h"
+
+#include "api/bo/JumpBo.h"
+#include "kit/Navigator.h"
+#include "shell/TaveloPage.h"
+#include "shell/UrlUtil.h"
+
+#include <QJsonDocument>
+#include <QtTest>
+
+class JumpBoTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void jump_data();
+    void jump();
+    void songWithoutPlayer();
+
+private:
+    QStringList _played;
+    QStringList _opened;
+    std::unique_ptr<FakeUiDoors> _doors;
+};
+
+void JumpBoTest::initTestCase() {
+    resetSession();
+    UrlUtil::setOpener([this](const QUrl& url) {
+        _opened.append(url.toString(QUrl::FullyEncoded));
+        return true;
+    });
+}
+
+void JumpBoTest::init() {
+    resetSession();
+    kit::Navigator::instance()->reset();
+    // Routes without views: the navigator keeps its stack all the same.
+    std::vector<kit::RoutePage> pages;
+    for (const TaveloPage& page : TaveloPage::values())
+        pages.push_back(kit::RoutePage{page.path(), QUrl(), nullptr, nullptr, true});
+    kit::Navigator::instance()->setPages(std::move(pages));
+    _played.clear();
+    _opened.clear();
+    _doors = std::make_unique<FakeUiDoors>();
+    JumpBo::setPlayWithSongIdHandler([this](const QString& songId) { _played.append(songId); });
+}
+
+void JumpBoTest::cleanup() {
+    JumpBo::setPlayWithSongIdHandler(nullptr);
+}
+
+void JumpBoTest::jump_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QString>("user");
+    QTest::addColumn<QStringList>("pages"); // navigation stack afterwards, bottom first
+    QTest::addColumn<QStringList>("played");
+    QTest::addColumn<QStringList>("opened");
+
+    const auto row = [](const char* name, const char* json, const char* user, QStringList pages,
+                        QStringList played, QStringList opened) {
+        QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(user) << pages << played << opened;
+    };
+    row("new songs", R"({"newsong":"1"})", "", {"/new/song"}, {}, {});
+    row("members", R"({"vip":"1"})", "", {"/vip"}, {}, {});
+    row("singer list", R"({"singer":"1"})", "", {"/singers"}, {}, {});
+    row("singer", R"({"singerid":"5"})", "", {"/singer?id=5"}, {}, {});
+    row("album group", R"({"groupid":"g 1"})", "", {"/albums?id=g%201"}, {}, {});
+    row("album", R"({"albumid":"a"})", "", {"/album?id=a"}, {}, {});
+    row("singer then album on top", R"({"albumid":"a","singerid":"5"})", "", {"/singer?id=5", "/album?id=a"},
+        {}, {});
+    row("every field in order",
+        R"({"url":"https://u.example/p","weburl":"https://w.example/","songIds":"1,2","songid":"x","albumid":"a","singerid":"s","groupid":"g","vip":"1","singer":"1","newsong":"1"})",
+        "u1", {"/new/song", "/vip", "/singers", "/singer?id=s", "/albums?id=g", "/album?id=a"}, {"x"},
+        {"https://w.example/", "https://u.example/p?userid=u1"});
+    row("empty texts do nothing",
+        R"({"newsong":"","vip":"","singer":"","singerid":"","groupid":"","albumid":"","songid":"","weburl":"","url":""})",
+        "u1", {}, {}, {});
+    row("song ids alone lead nowhere", R"({"songIds":"1,2"})", "", {}, {}, {});
+    row("song", R"({"songid":"s9"})", "", {}, {"s9"}, {});
+    row("web address", R"({"weburl":"http://w.example/a?b=1"})", "", {}, {}, {"http://w.example/a?b=1"});
+    row("web address without http", R"({"weburl":"www.w.example"})", "", {}, {}, {});
+    row("file address naming http", R"({"weburl":"file:///etc/passwd?http"})", "", {}, {}, {});
+    row("other scheme naming http", "{\"weburl\":\"javascript:alert(1)//http\"}", "", {}, {}, {});
+    row("ftp address naming http", R"({"weburl":"ftp://w.example/http"})", "", {}, {}, {});
+    row("user page signed out", R"({"url":"https://u.example/p"})", "", {}, {}, {});
+    row("user page signed in", R"({"url":"https://u.example/p"})", "u1", {}, {},
+        {"https://u.example/p?userid=u1"});
+    row("user id is encoded", R"({"url":"https://u.example/p"})", "a b&c=d#e", {}, {},
+        {"https://u.example/p?userid=a%20b%26c%3Dd%23e"});
+    row("user page of another scheme", R"({"url":"file:///tmp/http"})", "u1", {}, {}, {});
+}
+
+void JumpBoTest::jump() {
+    QFETCH(QByteArray, json);
+    QFETCH(QString, user);
+    QFETCH(QStringList, pages);
+    QFETCH(QStringList, played);
+    QFETCH(QStringList, opened);
+    if (!user.isEmpty())
+        UserUtil::login(user, QString(), QStringLiteral("t"));
+
+    const JumpBo jump = JumpBo::fromJson(QJsonDocument::fromJson(json).object());
+    jump.jump();
+
+    QCOMPARE(kit::Navigator::instance()->names(), pages);
+    QCOMPARE(_played, played);
+    QCOMPARE(_opened, opened);
+    QVERIFY(_doors->events.isEmpty());
+}
+
+void JumpBoTest::songWithoutPlayer() {
+    JumpBo::setPlayWithSongIdHandler(nullptr);
+    JumpBo jump;
+    jump.songid = QStringLiteral("s1");
+    jump.albumid = QStringLiteral("a");
+    jump.jump();
+    // The song is dropped with a log line; the rest of the link still works.
+    QCOMPARE(kit::Navigator::instance()->names(), QStringList{"/album?id=a"});
+    QVERIFY(_played.isEmpty());
+}
+
+QTEST_GUILESS_MAIN(JumpBoTest)
+#include "tst_JumpBo.moc"
