@@ -21,8 +21,10 @@ HttpConnection::HttpConnection(QSslSocket* socket, Handler handler, UpgradeHandl
     , _id(nextConnectionId++) {
     _idleTimer.setSingleShot(true);
     _idleTimer.setInterval(idleTimeoutMs);
+    // Idle between requests, or a file answer that the client stopped reading: hang up.
+    // A reply held back on purpose (a delay fault) keeps the connection.
     connect(&_idleTimer, &QTimer::timeout, this, [this] {
-        if (!_busy)
+        if (!_busy || _file)
             _abort();
         else
             _idleTimer.start();
