@@ -1,0 +1,34 @@
+#include "shell/BaseController.h"
+
+#include "account/UserUtil.h"
+
+BaseController::BaseController(QObject* parent)
+    : QObject(parent) {}
+
+BaseController::~BaseController() {
+    onClose();
+}
+
+void BaseController::onInit() {
+    if (_userSubscription)
+        return;
+    onReload();
+    _userSubscription =
+        connect(UserUtil::instance(), &UserUtil::userIdChanged, this, &BaseController::_onUserIdChanged);
+}
+
+void BaseController::_onUserIdChanged() {
+    // Signing out reloads nothing: the pages that need a user are left by the sign-out itself.
+    if (!UserUtil::instance()->userId().isEmpty())
+        onReload();
+}
+
+void BaseController::onClose() {
+    disconnect(_userSubscription);
+    _userSubscription = {};
+}
+
+void BaseController::setPageState(Status status) {
+    _status = status;
+    emit pageStateChanged();
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import Mongol
+import Tavelo.Shell
+
+// The top bar of the framed pages: the product's name and the help button at its end.
+Rectangle {
+    id: bar
+
+    property string title: "Tavelo"
+
+    color: Theme.appBarBackground
+
+    Text {
+        objectName: "appBarTitle"
+        anchors.left: parent.left
+        anchors.leftMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        text: bar.title
+        color: Theme.appBarForeground
+        font.pixelSize: 20
+        font.weight: Font.Medium
+    }
+
+    // Kept 16 below the top edge, clear of the window buttons.
+    Item {
+        id: help
+        objectName: "helpButton"
+        anchors.right: parent.right
+        anchors.rightMargin: 2
+        anchors.top: parent.top
+        anchors.topMargin: 16
+        anchors.bottom: parent.bottom
+        width: 40
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 34
+            height: 34
+            radius: 17
+            color: helpHover.hovered ? "#0f000000" : "transparent"
+        }
+        Text {
+            anchors.centerIn: parent
+            text: MongolIcons.helpOutline
+            font.family: MongolIcons.family
+            font.pixelSize: 22
+            color: Qt.rgba(0, 0, 0, 0.2)
+        }
+        HoverHandler {
+            id: helpHover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler {
+            onTapped: FrameUtil.openHelp()
+        }
+    }
+}

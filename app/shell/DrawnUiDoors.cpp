@@ -1,0 +1,43 @@
+#include "shell/DrawnUiDoors.h"
+
+#include "kit/Navigator.h"
+#include "shell/MongolDialogController.h"
+#include "shell/Strings.h"
+#include "shell/ToastHost.h"
+
+#include <memory>
+
+DrawnUiDoors& DrawnUiDoors::instance() {
+    static DrawnUiDoors doors;
+    return doors;
+}
+
+QUrl DrawnUiDoors::dialogComponent() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/MongolDialog.qml"));
+}
+
+QCoro::Task<QVariant> DrawnUiDoors::dialog(QString content, MongolDialogOptions options) {
+    const bool dismissible = options.barrierDismissible;
+    // The wait ends inside the button's own handler (its action closes the dialog) while the
+    // drawn dialog is still on its way out: both go at the next turn of the event loop.
+    const std::unique_ptr<MongolDialogController, void (*)(MongolDialogController*)> controller(
+        new MongolDialogController(std::move(content), std::move(options)),
+        [](MongolDialogController* c) { c->deleteLater(); });
+    const QVariantMap properties{{QStringLiteral("dialog"), QVariant::fromValue<QObject*>(controller.get())}};
+    co_return co_await kit::Navigator::instance()->dialog(dialogComponent(), properties, dismissible);
+}
+
+void DrawnUiDoors::closeDialog(QVariant result) {
+    kit::Navigator::instance()->closeDialog(result);
+}
+
+void DrawnUiDoors::toast(QString message) {
+    ToastHost::instance()->show(message);
+}
+
+QCoro::Task<> DrawnUiDoors::login() {
+    MongolDialogOptions options;
+    options.onCancel = [] { GetUtil::back(); };
+    options.textCancel = Strings::tr(QStringLiteral("know"));
+    co_await dialog(Strings::tr(QStringLiteral("login_with_qr_code")), std::move(options));
+}

@@ -1,0 +1,109 @@
+#include "shell/FrameUtil.h"
+
+#include "kit/Navigator.h"
+#include "mongol/MongolIcons.h"
+#include "shell/HostConfig.h"
+#include "shell/TaveloPage.h"
+#include "shell/UrlUtil.h"
+#include "windowframe/WindowFrame.h"
+
+#include <QLoggingCategory>
+#include <QQmlEngine>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
+
+namespace {
+
+std::function<void()>& playingOpener() {
+    static std::function<void()> opener;
+    return opener;
+}
+
+} // namespace
+
+FrameUtil::FrameUtil(QObject* parent)
+    : QObject(parent) {
+    connect(kit::Navigator::instance(), &kit::Navigator::currentChanged, this, &FrameUtil::_followNavigator);
+    _followNavigator();
+}
+
+FrameUtil* FrameUtil::instance() {
+    static FrameUtil* util = new FrameUtil;
+    return util;
+}
+
+FrameUtil* FrameUtil::create(QQmlEngine*, QJSEngine*) {
+    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
+    return instance();
+}
+
+int FrameUtil::tabForPath(const QString& path) {
+    for (const TaveloTab& tab : TaveloTab::values()) {
+        if (tab.page().path() == path)
+            return tab.position();
+    }
+    return -1;
+}
+
+void FrameUtil::_followNavigator() {
+    const int tab = tabForPath(kit::Navigator::instance()->currentPath());
+    if (tab == _currentTab)
+        return;
+    _currentTab = tab;
+    emit currentTabChanged();
+}
+
+QVariantList FrameUtil::tabs() {
+    QVariantList result;
+    for (const TaveloTab& tab : TaveloTab::values()) {
+        const char16_t icon = tab == TaveloTab::home     ? mongol::icons::home
+                              : tab == TaveloTab::search ? mongol::icons::search
+                                                         : mongol::icons::person;
+        result.append(QVariantMap{{QStringLiteral("position"), tab.position()},
+                                  {QStringLiteral("tooltipKey"), tab.tooltipKey()},
+                                  {QStringLiteral("icon"), QString(QChar(icon))},
+                                  {QStringLiteral("isMe"), tab == TaveloTab::me}});
+    }
+    return result;
+}
+
+void FrameUtil::onDestinationClick(int index) {
+    for (const TaveloTab& tab : TaveloTab::values()) {
+        if (tab.position() == index) {
+            _onTabClick(tab);
+            return;
+        }
+    }
+}
+
+void FrameUtil::_onTabClick(const TaveloTab& tab) {
+    // Runs on by itself: the sign-in guard may wait for its dialog.
+    tab.page().to();
+}
+
+void FrameUtil::openHelp() {
+    UrlUtil::openWeb(HostConfig::webUrl(QStringLiteral("/help")));
+}
+
+void FrameUtil::openPlaying() {
+    if (playingOpener())
+        playingOpener()();
+    else
+        qCInfo(lcShell) << "the playing page is not available yet";
+}
+
+void FrameUtil::setPlayingOpener(std::function<void()> opener) {
+    playingOpener() = std::move(opener);
+}
+
+void FrameUtil::setPlayingBar(const QUrl& component) {
+    if (component == _playingBar)
+        return;
+    _playingBar = component;
+    emit playingBarChanged();
+}
+
+void FrameUtil::onTitleDrag(bool active) {
+    if (active)
+        WindowFrame::instance()->startDrag();
+}

@@ -1,0 +1,90 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Mongol
+import Tavelo.Shell
+
+// The standard message dialog: title, content and buttons laid out left to right, every text
+// in vertical script. The caller's actions decide how it closes.
+Item {
+    id: root
+
+    required property MongolDialogController dialog
+
+    // The longest a column may grow: the window's height less the dialog's insets and margins.
+    readonly property real extent: Math.max(120, (parent ? parent.height : 670) - 48 - 44)
+
+    width: surface.width
+    height: surface.height
+
+    DialogSurface {
+        id: surface
+        width: row.width
+        height: Math.max(280, row.height)
+
+        Row {
+            id: row
+
+            Item {
+                objectName: "dialogTitle"
+                visible: root.dialog.hasTitle
+                width: visible ? titleText.implicitWidth + 24 : 0
+                height: visible ? titleText.implicitHeight + 48 : 0
+                MongolText {
+                    id: titleText
+                    x: 24
+                    y: 24
+                    height: root.extent
+                    text: root.dialog.title
+                    font.pixelSize: 20
+                    font.weight: Font.Medium
+                    color: "#de000000"
+                }
+            }
+
+            Item {
+                objectName: "dialogContent"
+                width: contentText.implicitWidth + 48
+                height: contentText.implicitHeight + 44
+                MongolText {
+                    id: contentText
+                    x: 24
+                    y: 20
+                    height: root.extent
+                    text: root.dialog.content
+                    font.pixelSize: 16
+                    color: "#99000000"
+                }
+            }
+
+            Item {
+                objectName: "dialogButtons"
+                visible: root.dialog.hasConfirm || root.dialog.hasCancel
+                width: visible ? buttons.width + 16 : 0
+                height: buttons.height + 16
+                y: surface.height - height
+
+                Column {
+                    id: buttons
+                    x: 8
+                    y: 8
+                    spacing: 8
+
+                    DialogButton {
+                        objectName: "confirmButton"
+                        visible: root.dialog.hasConfirm
+                        raised: true
+                        text: root.dialog.confirmText
+                        onClicked: root.dialog.confirm()
+                    }
+                    DialogButton {
+                        objectName: "cancelButton"
+                        visible: root.dialog.hasCancel
+                        raised: false
+                        text: root.dialog.cancelText
+                        onClicked: root.dialog.cancel()
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,52 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Mongol
+import Tavelo.Shell
+import Tavelo.WindowFrame
+
+// The window's own title strip: a drag area taking all free width, then minimise,
+// maximise/restore and close.
+Item {
+    id: strip
+
+    Item {
+        id: dragArea
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.left: parent.left
+        anchors.right: buttons.left
+
+        DragHandler {
+            target: null
+            onActiveChanged: FrameUtil.onTitleDrag(active)
+        }
+        TapHandler {
+            onDoubleTapped: WindowFrame.maximizeOrRestore()
+        }
+    }
+
+    Row {
+        id: buttons
+        anchors.top: parent.top
+        anchors.bottom: parent.bottom
+        anchors.right: parent.right
+
+        WindowButton {
+            objectName: "minimizeButton"
+            icon: MongolIcons.minimize
+            onClicked: WindowFrame.minimize()
+        }
+        WindowButton {
+            objectName: "maximizeButton"
+            icon: WindowFrame.maximized ? MongolIcons.restore : MongolIcons.maximize
+            iconSize: 15
+            onClicked: WindowFrame.maximizeOrRestore()
+        }
+        WindowButton {
+            objectName: "closeButton"
+            icon: MongolIcons.close
+            danger: true
+            onClicked: WindowFrame.close()
+        }
+    }
+}

@@ -1,0 +1,574 @@
+// The shell's behaviour, window-less: what the views would show is checked on the C++ side.
+#include "account/SharedUtil.h"
+#include "account/UserUtil.h"
+#include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
+#include "shell/BaseController.h"
+#include "shell/CorvaneImage.h"
+#include "shell/DrawnUiDoors.h"
+#include "shell/FrameUtil.h"
+#include "shell/HostConfig.h"
+#include "shell/ImageCache.h"
+#include "shell/MongolDialogController.h"
+#include "shell/MouseWheelHorizontalDispatcher.h"
+#include "shell/PrivacyConsent.h"
+#include "shell/Strings.h"
+#include "shell/TaveloPage.h"
+#include "shell/ToastHost.h"
+#include "shell/UiDoors.h"
+#include "shell/UrlUtil.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QSignalSpy>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+using Position = MouseWheelHorizontalDispatcher::ScrollPosition;
+Q_DECLARE_METATYPE(std::optional<Position>)
+
+namespace {
+
+// Counts its reloads; a page controller as the pages have them.
+class CountingController : public BaseController {
+public:
+    int reloads = 0;
+    void onReload() override { ++reloads; }
+};
+
+// Stands in for the drawn doors where a test only needs to see that the sign-in was asked for.
+class RecordingDoors : public UiDoors {
+public:
+    int logins = 0;
+    std::function<void()> duringLogin;
+    QCoro::Task<QVariant> dialog(QString, MongolDialogOptions) override { co_return QVariant(); }
+    void closeDialog(QVariant) override {}
+    void toast(QString) override {}
+    QCoro::Task<> login() override {
+        ++logins;
+        if (duringLogin)
+            duringLogin();
+        co_return;
+    }
+};
+
+// Serves one fixed body to every GET, counting the requests.
+class PictureServer : public QTcpServer {
+public:
+    QByteArray body;
+    int requests = 0;
+    PictureServer() {
+        connect(this, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket* socket = nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    ++requests;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n"
+                                  "Content-Length: " +
+                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    QString url(const QString& path) const {
+        return QStringLiteral("http://127.0.0.1:%1%2").arg(serverPort()).arg(path);
+    }
+};
+
+QByteArray pngBytes(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_ARGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+} // namespace
+
+class TestShellUi : public QObject {
+    Q_OBJECT
+
+    std::optional<QUrl> _opened;
+
+private slots:
+    void initTestCase() {
+        Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+        UrlUtil::setOpener([this](const QUrl& url) {
+            _opened = url;
+            return true;
+        });
+    }
+
+    void init() {
+        _opened.reset();
+        kit::Navigator::instance()->reset();
+        kit::ServiceRegistry::instance().reset();
+        UserUtil::logoutMute();
+        UiDoors::install(nullptr);
+    }
+
+    // --- page state ---
+
+    void controllerLoadsOnceWhenMadeWhileSignedIn() {
+        UserUtil::login(QStringLiteral("u1"), QString(), QStringLiteral("t"));
+        auto* controller = BaseController::put(std::make_unique<CountingController>());
+        QCOMPARE(controller->reloads, 1);
+        QVERIFY(controller->isLoading());
+    }
+
+    void signInReloadsEveryOpenControllerAndSignOutNone() {
+        auto& registry = kit::ServiceRegistry::instance();
+        auto* a = BaseController::put(std::make_unique<CountingController>(), QStringLiteral("a"));
+        auto* b = BaseController::put(std::make_unique<CountingController>(), QStringLiteral("b"));
+        auto* c = BaseController::put(std::make_unique<CountingController>(), QStringLiteral("c"));
+        UserUtil::login(QStringLiteral("u1"), QString(), QStringLiteral("t"));
+        QCOMPARE(a->reloads, 2);
+        QCOMPARE(b->reloads, 2);
+        QCOMPARE(c->reloads, 2);
+        UserUtil::logoutMute();
+        QCOMPARE(a->reloads, 2);
+        QCOMPARE(c->reloads, 2);
+        // A closed controller has let go of the session.
+        registry.remove<CountingController>(QStringLiteral("b"));
+        UserUtil::login(QStringLiteral("u2"), QString(), QStringLiteral("t"));
+        QCOMPARE(a->reloads, 3);
+        QCOMPARE(c->reloads, 3);
+    }
+
+    void everyPageStateNotifiesEvenWhenUnchanged() {
+        struct Exposed : CountingController {
+            using BaseController::setPageState;
+        };
+        Exposed controller;
+        QSignalSpy spy(&controller, &BaseController::pageStateChanged);
+        controller.setPageState(BaseController::Status::Error);
+        controller.setPageState(BaseController::Status::Error);
+        QCOMPARE(spy.count(), 2);
+        QVERIFY(controller.isError() && !controller.isLoading() && !controller.isEmpty());
+        controller.setPageState(BaseController::Status::Content);
+        QVERIFY(!controller.isError() && !controller.isLoading() && !controller.isEmpty());
+    }
+
+    // --- the wheel over sideways lists ---
+
+    void wheelDecisions_data() {
+        QTest::addColumn<std::optional<Position>>("position");
+        QTest::addColumn<bool>("activeBefore");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QPointF>("delta");
+        QTest::addColumn<bool>("claimed");
+        QTest::addColumn<bool>("activeAfter");
+
+        const std::optional<Position> none;
+        const std::optional<Position> start = Position{0, 0, 400};
+        const std::optional<Position> middle = Position{150, 0, 400};
+        const std::optional<Position> end = Position{400, 0, 400};
+        const std::optional<Position> fits = Position{0, 0, 0};
+
+        QTest::newRow("no scroll position: taken") << none << false << 0 << QPointF(0, 60) << true << false;
+        QTest::newRow("middle, down") << middle << false << 0 << QPointF(0, 60) << true << false;
+        QTest::newRow("middle, up") << middle << false << 0 << QPointF(0, -60) << true << false;
+        QTest::newRow("start, towards the end") << start << false << 0 << QPointF(0, 60) << true << false;
+        QTest::newRow("start, towards the start") << start << false << 0 << QPointF(0, -60) << false << false;
+        QTest::newRow("end, towards the start") << end << false << 0 << QPointF(0, -60) << true << false;
+        QTest::newRow("end, towards the end") << end << false << 0 << QPointF(0, 60) << false << false;
+        QTest::newRow("nothing to scroll: the page's")
+            << fits << false << 0 << QPointF(0, 60) << false << false;
+        QTest::newRow("horizontal gesture starts") << middle << false << 0 << QPointF(30, 5) << false << true;
+        QTest::newRow("same gesture, vertical part")
+            << middle << true << 499 << QPointF(0, 60) << false << true;
+        QTest::newRow("same gesture at the limit")
+            << middle << true << 500 << QPointF(0, 60) << false << true;
+        QTest::newRow("after a pause: vertical again")
+            << middle << true << 501 << QPointF(0, 60) << true << false;
+        QTest::newRow("after a pause: another swipe")
+            << middle << true << 900 << QPointF(-20, 0) << false << true;
+    }
+
+    void wheelDecisions() {
+        QFETCH(std::optional<Position>, position);
+        QFETCH(bool, activeBefore);
+        QFETCH(int, gapMs);
+        QFETCH(QPointF, delta);
+        QFETCH(bool, claimed);
+        QFETCH(bool, activeAfter);
+
+        MouseWheelHorizontalDispatcher::resetShared();
+        const qint64 t0 = 1'000'000;
+        // The event before: sets the shared state as the row asks.
+        MouseWheelHorizontalDispatcher::decide(t0, activeBefore ? QPointF(10, 0) : QPointF(0, 10), position);
+        QCOMPARE(MouseWheelHorizontalDispatcher::horizontalActive(), activeBefore);
+
+        QCOMPARE(MouseWheelHorizontalDispatcher::decide(t0 + gapMs, delta, position), claimed);
+        QCOMPARE(MouseWheelHorizontalDispatcher::horizontalActive(), activeAfter);
+        QCOMPARE(MouseWheelHorizontalDispatcher::recordTime(), t0 + gapMs);
+    }
+
+    void wheelStateIsSharedBetweenLists() {
+        MouseWheelHorizontalDispatcher::resetShared();
+        const std::optional<Position> middle = Position{150, 0, 400};
+        // A swipe over one list ...
+        QVERIFY(!MouseWheelHorizontalDispatcher::decide(5000, QPointF(25, 0), middle));
+        // ... that slides onto another one is still a swipe there.
+        MouseWheelHorizontalDispatcher second;
+        QVERIFY(!MouseWheelHorizontalDispatcher::decide(5200, QPointF(0, 40), middle));
+        QVERIFY(MouseWheelHorizontalDispatcher::horizontalActive());
+    }
+
+    void wheelScrollsWithinTheListsLimits() {
+        QObject list;
+        list.setProperty("contentX", 380.0);
+        list.setProperty("contentWidth", 1000.0);
+        list.setProperty("width", 600.0);
+        MouseWheelHorizontalDispatcher::scrollBy(&list, 60);
+        QCOMPARE(list.property("contentX").toReal(), 400.0);
+        MouseWheelHorizontalDispatcher::scrollBy(&list, -1000);
+        QCOMPARE(list.property("contentX").toReal(), 0.0);
+        QVERIFY(!MouseWheelHorizontalDispatcher::positionOf(nullptr));
+        QObject plain;
+        QVERIFY(!MouseWheelHorizontalDispatcher::positionOf(&plain));
+    }
+
+    // --- toasts ---
+
+    void toastFadesInStaysAndFadesOut_data() {
+        QTest::addColumn<qint64>("elapsed");
+        QTest::addColumn<qreal>("opacity");
+        QTest::newRow("shown") << qint64(0) << 0.0;
+        QTest::newRow("half way in (ease-in)") << qint64(125) << 0.3153;
+        QTest::newRow("fully in") << qint64(250) << 1.0;
+        QTest::newRow("last moment of full view") << qint64(2299) << 1.0;
+        QTest::newRow("half way out") << qint64(2425) << 0.3153;
+        QTest::newRow("gone") << qint64(2550) << 0.0;
+    }
+
+    void toastFadesInStaysAndFadesOut() {
+        QFETCH(qint64, elapsed);
+        QFETCH(qreal, opacity);
+        QVERIFY2(qAbs(ToastHost::opacityAt(elapsed) - opacity) < 0.01,
+                 qPrintable(QString::number(ToastHost::opacityAt(elapsed))));
+    }
+
+    void toastsStackAndEachStaysItsFullTime() {
+        ToastHost* host = ToastHost::instance();
+        qint64 now = 10'000;
+        host->setClock([&now] { return now; });
+        host->clear();
+        UiDoors::install(&DrawnUiDoors::instance());
+        ToastUtil::show(QStringLiteral("first"));
+        now += 300;
+        ToastUtil::show(QStringLiteral("second"));
+        host->advance();
+        QCOMPARE(host->count(), 2);
+        // Older first: the newer one is drawn over it.
+        QCOMPARE(host->toasts().at(0).message, QStringLiteral("first"));
+        QCOMPARE(host->toasts().at(1).message, QStringLiteral("second"));
+        QCOMPARE(host->toasts().at(0).opacity, 1.0);
+
+        now = 10'000 + 2549;
+        host->advance();
+        QCOMPARE(host->count(), 2);
+        now = 10'000 + 2550;
+        host->advance();
+        QCOMPARE(host->count(), 1);
+        QCOMPARE(host->toasts().at(0).message, QStringLiteral("second"));
+        QCOMPARE(host->toasts().at(0).opacity, 1.0); // its 2300 ms are not over yet
+        now = 10'300 + 2550;
+        host->advance();
+        QCOMPARE(host->count(), 0);
+        host->setClock({});
+    }
+
+    // --- dialogs ---
+
+    void dialogButtons_data() {
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("textConfirm");
+        QTest::addColumn<QString>("confirmLabel");
+        QTest::addColumn<QString>("cancelLabel");
+        QTest::newRow("no buttons") << false << false << QString() << Strings::tr("confirm")
+                                    << Strings::tr("cancel");
+        QTest::newRow("confirm only, default label")
+            << true << false << QString() << Strings::tr("confirm") << Strings::tr("cancel");
+        QTest::newRow("both, own confirm label")
+            << true << true << QStringLiteral("OK") << QStringLiteral("OK") << Strings::tr("cancel");
+        QTest::newRow("cancel only") << false << true << QString() << Strings::tr("confirm")
+                                     << Strings::tr("cancel");
+    }
+
+    void dialogButtons() {
+        QFETCH(bool, confirm);
+        QFETCH(bool, cancel);
+        QFETCH(QString, textConfirm);
+        QFETCH(QString, confirmLabel);
+        QFETCH(QString, cancelLabel);
+        int confirmed = 0;
+        int cancelled = 0;
+        MongolDialogOptions options;
+        if (confirm)
+            options.onConfirm = [&] { ++confirmed; };
+        if (cancel)
+            options.onCancel = [&] { ++cancelled; };
+        if (!textConfirm.isEmpty())
+            options.textConfirm = textConfirm;
+        MongolDialogController dialog(QStringLiteral("content"), options);
+        QCOMPARE(dialog.hasConfirm(), confirm);
+        QCOMPARE(dialog.hasCancel(), cancel);
+        QCOMPARE(dialog.confirmText(), confirmLabel);
+        QCOMPARE(dialog.cancelText(), cancelLabel);
+        QVERIFY(!dialog.hasTitle());
+        dialog.confirm();
+        dialog.cancel();
+        QCOMPARE(confirmed, confirm ? 1 : 0);
+        QCOMPARE(cancelled, cancel ? 1 : 0);
+    }
+
+    void dialogResultAndBarrier_data() {
+        QTest::addColumn<bool>("dismissible");
+        QTest::addColumn<bool>("closedByBarrier");
+        QTest::newRow("barrier closes") << true << true;
+        QTest::newRow("barrier does not close") << false << false;
+    }
+
+    void dialogResultAndBarrier() {
+        QFETCH(bool, dismissible);
+        QFETCH(bool, closedByBarrier);
+        UiDoors::install(&DrawnUiDoors::instance());
+        auto* navigator = kit::Navigator::instance();
+        MongolDialogOptions options;
+        options.title = QStringLiteral("title");
+        options.onConfirm = [] { GetUtil::back(true); };
+        options.onCancel = [] { GetUtil::back(false); };
+        options.barrierDismissible = dismissible;
+        std::optional<QVariant> result;
+        auto run = [&]() -> QCoro::Task<> {
+            result = co_await GetUtil::defaultMongolDialog(QStringLiteral("x"), options);
+        };
+        QCoro::Task<> waiting = run();
+        QCOMPARE(navigator->dialogCount(), 1);
+        navigator->barrierTapped();
+        if (closedByBarrier) {
+            QTRY_VERIFY(result.has_value());
+            QVERIFY(result->isNull());
+            return;
+        }
+        QTest::qWait(20);
+        QVERIFY(!result.has_value());
+        QCOMPARE(navigator->dialogCount(), 1);
+        GetUtil::back(true);
+        QTRY_VERIFY(result.has_value());
+        QCOMPARE(result->toBool(), true);
+    }
+
+    // --- privacy consent ---
+
+    void privacyOnFirstStartThenNeverAgain() {
+        auto* navigator = kit::Navigator::instance();
+        SharedUtil::remove(SharedKey::privacyAgreed);
+        QVERIFY(!PrivacyConsent::agreed());
+
+        std::optional<bool> answer;
+        auto first = [&]() -> QCoro::Task<> { answer = co_await PrivacyConsent::check(); };
+        QCoro::Task<> waiting = first();
+        QCOMPARE(navigator->dialogCount(), 1);
+        // Beside the dialog: nothing happens.
+        navigator->barrierTapped();
+        QCOMPARE(navigator->dialogCount(), 1);
+        QVERIFY(!answer);
+        // Disagreeing shows the policy and keeps the dialog.
+        PrivacyConsent::instance()->_disagree();
+        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/privacy_v2.html")));
+        QCOMPARE(navigator->dialogCount(), 1);
+        _opened.reset();
+        PrivacyConsent::instance()->openPolicy();
+        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/privacy_v2.html")));
+        QVERIFY(!answer);
+        // Agreeing stores it and closes.
+        PrivacyConsent::instance()->_agree();
+        QCOMPARE(navigator->dialogCount(), 0);
+        QTRY_COMPARE(answer, std::optional<bool>(true));
+        QCOMPARE(SharedUtil::getString(SharedKey::privacyAgreed, QString()), QStringLiteral("yes"));
+
+        // The next start asks nothing.
+        answer.reset();
+        QCoro::Task<> second = first();
+        QCOMPARE(navigator->dialogCount(), 0);
+        QTRY_COMPARE(answer, std::optional<bool>(true));
+    }
+
+    void privacyDismissedOtherwiseIsNoConsent() {
+        SharedUtil::remove(SharedKey::privacyAgreed);
+        std::optional<bool> answer;
+        auto ask = [&]() -> QCoro::Task<> { answer = co_await PrivacyConsent::check(); };
+        QCoro::Task<> waiting = ask();
+        kit::Navigator::instance()->closeDialog();
+        QTRY_COMPARE(answer, std::optional<bool>(false));
+    }
+
+    void privacyTextsAreExact() {
+        QCOMPARE(PrivacyConsent::title(),
+                 QString::fromUtf8("\xe9\x9a\x90\xe7\xa7\x81\xe6\x94\xbf\xe7\xad\x96"));
+        QCOMPARE(PrivacyConsent::welcome(),
+                 QString::fromUtf8(
+                     "欢迎使用 Tavelo Tavelo音乐！\n\n在您开始使用本应用前，请阅读并同意我们的隐私政策。"
+                     "我们重视您的个人信息安全，您的数据将受到严格保护。\n"));
+        QCOMPARE(PrivacyConsent::policyTitle(), QString::fromUtf8("《Tavelo Tavelo音乐 隐私政策》"));
+        QCOMPARE(PrivacyConsent::notice(),
+                 QString::fromUtf8("点击\"同意\"即表示您已阅读并同意上述隐私政策，方可继续使用。"));
+        QCOMPARE(PrivacyConsent::disagreeText(), QString::fromUtf8("不同意"));
+        QCOMPARE(PrivacyConsent::agreeText(), QString::fromUtf8("同意"));
+    }
+
+    // --- the rail ---
+
+    void railClicks_data() {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("logins");
+        QTest::newRow("home") << 0 << false << "/tab/home" << 0;
+        QTest::newRow("search") << 1 << false << "/tab/search" << 0;
+        QTest::newRow("me, signed out: sign-in asked, nothing opened") << 2 << false << "/start" << 1;
+        QTest::newRow("me, signed in") << 2 << true << "/tab/me" << 0;
+        QTest::newRow("no such destination") << 7 << false << "/start" << 0;
+    }
+
+    void railClicks() {
+        QFETCH(int, index);
+        QFETCH(bool, signedIn);
+        QFETCH(QString, path);
+        QFETCH(int, logins);
+        auto* navigator = kit::Navigator::instance();
+        std::vector<kit::RoutePage> pages;
+        for (const QString& p : {"/start", "/tab/home", "/tab/search", "/tab/me"}) {
+            kit::RoutePage page;
+            page.path = p;
+            pages.push_back(page);
+        }
+        navigator->setPages(std::move(pages));
+        navigator->offAll(QStringLiteral("/start"));
+        RecordingDoors doors;
+        UiDoors::install(&doors);
+        if (signedIn)
+            UserUtil::login(QStringLiteral("u1"), QString(), QStringLiteral("t"));
+        FrameUtil::instance()->onDestinationClick(index);
+        QCOMPARE(navigator->currentPath(), path);
+        QCOMPARE(doors.logins, logins);
+        QCOMPARE(FrameUtil::instance()->currentTab(), FrameUtil::tabForPath(path));
+    }
+
+    void signingInFromTheRailOpensMe() {
+        auto* navigator = kit::Navigator::instance();
+        std::vector<kit::RoutePage> pages;
+        for (const QString& p : {"/tab/home", "/tab/me"}) {
+            kit::RoutePage page;
+            page.path = p;
+            pages.push_back(page);
+        }
+        navigator->setPages(std::move(pages));
+        navigator->offAll(QStringLiteral("/tab/home"));
+        RecordingDoors doors;
+        doors.duringLogin = [] { UserUtil::login(QStringLiteral("u9"), QString(), QStringLiteral("t")); };
+        UiDoors::install(&doors);
+        FrameUtil::instance()->onDestinationClick(TaveloTab::me.position());
+        QCOMPARE(navigator->currentPath(), QStringLiteral("/tab/me"));
+        QCOMPARE(FrameUtil::instance()->currentTab(), 2);
+    }
+
+    void helpOpensTheWebSite() {
+        FrameUtil::instance()->openHelp();
+        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/help")));
+    }
+
+    // --- pictures ---
+
+    void coverCrop_data() {
+        QTest::addColumn<QSizeF>("image");
+        QTest::addColumn<QSizeF>("box");
+        QTest::addColumn<QRectF>("source");
+        QTest::newRow("wide picture, square box")
+            << QSizeF(400, 200) << QSizeF(70, 70) << QRectF(100, 0, 200, 200);
+        QTest::newRow("tall picture, banner box")
+            << QSizeF(500, 500) << QSizeF(500, 200) << QRectF(0, 150, 500, 200);
+        QTest::newRow("same shape") << QSizeF(100, 40) << QSizeF(500, 200) << QRectF(0, 0, 100, 40);
+        QTest::newRow("empty picture") << QSizeF(0, 0) << QSizeF(40, 40) << QRectF();
+    }
+
+    void coverCrop() {
+        QFETCH(QSizeF, image);
+        QFETCH(QSizeF, box);
+        QFETCH(QRectF, source);
+        QCOMPARE(CorvaneImage::coverSource(image, box), source);
+    }
+
+    void picturesComeFromMemoryDiskOrNetworkOnce() {
+        PictureServer server;
+        server.body = pngBytes(QSize(8, 4), Qt::red);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTemporaryDir disk;
+        ImageCache* cache = ImageCache::instance();
+        cache->setDiskFolder(disk.path());
+        cache->clearMemory();
+        const QUrl url(server.url(QStringLiteral("/cover/1.png")));
+
+        QSignalSpy loaded(cache, &ImageCache::loaded);
+        cache->request(url);
+        cache->request(url); // asked twice while on its way: one download
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(server.requests, 1);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.at(0).at(1).value<QImage>().size(), QSize(8, 4));
+        QCOMPARE(cache->cached(url).size(), QSize(8, 4));
+        QVERIFY(QFile::exists(cache->diskFileFor(url)));
+
+        // A new run: memory is empty, the disk still has it.
+        cache->clearMemory();
+        QVERIFY(cache->cached(url).isNull());
+        cache->request(url);
+        QVERIFY(loaded.wait(5000));
+        QCOMPARE(server.requests, 1);
+    }
+
+    void badPicturesLeaveTheBoxEmpty() {
+        PictureServer server;
+        server.body = "<html>not a picture</html>";
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTemporaryDir disk;
+        ImageCache* cache = ImageCache::instance();
+        cache->setDiskFolder(disk.path());
+        QSignalSpy failed(cache, &ImageCache::failed);
+        const QUrl url(server.url(QStringLiteral("/broken.png")));
+        cache->request(url);
+        QVERIFY(failed.wait(5000));
+        QVERIFY(cache->cached(url).isNull());
+        QVERIFY(!QFile::exists(cache->diskFileFor(url)));
+
+        // Other schemes are never fetched.
+        const QUrl local(QStringLiteral("file:///etc/passwd"));
+        cache->request(local);
+        QCOMPARE(failed.count(), 2);
+        QCOMPARE(failed.last().at(0).toUrl(), local);
+
+        CorvaneImage image;
+        image.setSource(url.toString());
+        QVERIFY(failed.wait(5000));
+        QVERIFY(!image.isReady());
+    }
+};
+
+QTEST_MAIN(TestShellUi)
+#include "tst_shellui.moc"
