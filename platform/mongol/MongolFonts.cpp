@@ -8,11 +8,9 @@
 
 namespace mongol {
 
-bool loadFonts() {
-    static int loaded = -1; // -1 not tried, 0 failed, 1 done
-    if (loaded == 1)
-        return true;
+namespace {
 
+bool addBundledFonts() {
     struct Bundled {
         const char* resource;
         const QString& family;
@@ -36,8 +34,15 @@ bool loadFonts() {
     // Chinese and Latin inside Menk texts come from the bundled subset before any system font.
     QFont::insertSubstitution(kMenkFamily, kChineseFamily);
     QFont::insertSubstitution(kMenkTitleFamily, kChineseFamily);
-    loaded = ok ? 1 : 0;
     return ok;
+}
+
+} // namespace
+
+bool loadFonts() {
+    // The fonts are compiled in: what failed once fails again, so one attempt is enough.
+    static const bool loaded = addBundledFonts();
+    return loaded;
 }
 
 } // namespace mongol

@@ -7,7 +7,7 @@ namespace mongol {
 // Loads the bundled fonts (OnonSans, MenkQagan, NotoSansSCSubset, Material Icons) from the
 // application's resources into QFontDatabase, and makes NotoSansSCSubset the first fallback of
 // the two Menk families. Returns false, after logging which one, when a font fails to load.
-// Safe to call more than once.
+// Loads once; later calls return the first result.
 bool loadFonts();
 
 // Family names of the bundled fonts.

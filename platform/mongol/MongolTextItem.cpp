@@ -82,16 +82,19 @@ qreal MongolTextItem::layoutExtent() const {
 void MongolTextItem::relayout() {
     if (!isComponentComplete())
         return;
-    m_layout.setExtent(layoutExtent());
-    const QSizeF size = implicitSizeFor(m_layout.size());
-    setImplicitSize(size.width(), size.height());
+    applyExtent();
     emit layoutChanged();
     update();
 }
 
+void MongolTextItem::applyExtent() {
+    m_layout.setExtent(layoutExtent());
+    const QSizeF size = implicitSizeFor(m_layout.size());
+    setImplicitSize(size.width(), size.height());
+}
+
 void MongolTextItem::paint(QPainter* painter) {
     m_layout.draw(painter, textOrigin(), m_color);
-    paintOverText(painter);
 }
 
 void MongolTextItem::componentComplete() {
@@ -101,11 +104,10 @@ void MongolTextItem::componentComplete() {
 
 void MongolTextItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.height() != oldGeometry.height() && heightValid()) {
+    // A new height is a new extent; a height that only follows the implicit one leaves it at 0.
+    if (newGeometry.height() != oldGeometry.height() && isComponentComplete()) {
         const int lines = m_layout.lineCount();
-        m_layout.setExtent(layoutExtent());
-        const QSizeF size = implicitSizeFor(m_layout.size());
-        setImplicitSize(size.width(), size.height());
+        applyExtent();
         if (lines != m_layout.lineCount())
             emit layoutChanged();
     }

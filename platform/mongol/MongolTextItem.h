@@ -63,14 +63,14 @@ Q_SIGNALS:
 protected:
     // Applies changed layout input: new implicit size, repaint.
     void relayout();
+    // Breaks the text at the current extent and takes the implicit size that follows.
+    void applyExtent();
     // Where the layout's top-left corner sits in the item.
     virtual QPointF textOrigin() const;
     // The height a column may take; 0: unlimited.
     virtual qreal layoutExtent() const;
     // The item's implicit size around a laid-out text of `textSize`.
     virtual QSizeF implicitSizeFor(const QSizeF& textSize) const { return textSize; }
-    // Painted after the text, in item coordinates (selections, carets, decorations).
-    virtual void paintOverText(QPainter*) {}
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
