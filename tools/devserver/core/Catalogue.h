@@ -1,5 +1,7 @@
 #pragma once
 
+#include "MenkNames.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -14,6 +16,7 @@ struct CatalogueSinger {
     QString name; // as served (Menk when the converter is there)
     QString resume;
     QString photo; // path on this server
+    MenkNames::WordKeys searchKeys;
 };
 
 struct CatalogueSong {
@@ -30,6 +33,7 @@ struct CatalogueSong {
     double seconds = 0;
     QString lrc;
     QString photo;
+    MenkNames::WordKeys searchKeys;
 };
 
 struct CatalogueAlbum {

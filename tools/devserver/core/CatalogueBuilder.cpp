@@ -65,6 +65,7 @@ Catalogue build(bool quickTunes) {
         singer.id = QString::number(101 + i);
         singer.latin = singerNames[i % singerNames.size()];
         singer.name = MenkNames::display(singer.latin);
+        singer.searchKeys = MenkNames::wordKeys(singer.latin);
         // Some singers have no description and some an empty one: the client shows the two
         // differently.
         if (i % 4 == 1)
@@ -120,6 +121,7 @@ Catalogue build(bool quickTunes) {
         song.id = QString::number(song.ids);
         song.latin = k % 6 == 5 ? nouns[k % nouns.size()] + QStringLiteral(" yin dagu") : uniqueTitle(k);
         song.name = MenkNames::display(song.latin);
+        song.searchKeys = MenkNames::wordKeys(song.latin);
         song.singerId = k % 7 == 3 ? c.singers[(k * 3) % singerCount].id : album.singerId;
         song.albumId = album.id;
         song.vip = k % 9 == 4;

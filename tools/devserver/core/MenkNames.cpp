@@ -1,9 +1,12 @@
 #include "MenkNames.h"
 
 #include <QStringList>
+#include <algorithm>
 
 #if defined(TAVELO_DEVSERVER_WITH_IME)
+#include "ime/core/CharConvertor.h"
 #include "ime/core/MenkSpelling.h"
+#include "ime/core/ShapeUtil.h"
 #endif
 
 namespace MenkNames {
@@ -28,6 +31,49 @@ QString display(const QString& latin) {
 #else
     return latin;
 #endif
+}
+
+QString searchKey(const QString& text) {
+#if defined(TAVELO_DEVSERVER_WITH_IME)
+    return ime::ShapeUtil::signature(text).toCaseFolded();
+#else
+    return text.toCaseFolded();
+#endif
+}
+
+WordKeys wordKeys(const QString& latin) {
+    WordKeys keys;
+    for (const QString& word : latin.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        QSet<QString> forms{word.toCaseFolded(), searchKey(display(word))};
+#if defined(TAVELO_DEVSERVER_WITH_IME)
+        for (const QString& candidate : ime::char_convertor::suggestion(word).candidates)
+            forms.insert(searchKey(candidate));
+#endif
+        keys.append(forms);
+    }
+    return keys;
+}
+
+bool matches(const WordKeys& name, const QString& typed) {
+    QStringList words;
+    for (const QString& word : typed.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        words << searchKey(word);
+    if (words.isEmpty() || words.size() > name.size())
+        return false;
+    for (qsizetype start = 0; start + words.size() <= name.size(); ++start) {
+        bool all = true;
+        for (qsizetype j = 0; all && j < words.size(); ++j) {
+            const QSet<QString>& forms = name[start + j];
+            if (forms.contains(words[j]))
+                continue;
+            const bool last = j == words.size() - 1;
+            all = last && std::any_of(forms.cbegin(), forms.cend(),
+                                      [&](const QString& form) { return form.startsWith(words[j]); });
+        }
+        if (all)
+            return true;
+    }
+    return false;
 }
 
 } // namespace MenkNames

@@ -260,19 +260,23 @@ QString ServiceApi::_search(const Context& ctx, QJsonObject& reply, QString& msg
     if (QString code = _text(ctx, QStringLiteral("str"), &text, msg); !code.isEmpty())
         return code;
     const QString needle = text.trimmed();
+    // Whole words in order, whichever of the keyboard's candidates was picked for each, or
+    // any part of a name as the service writes it.
+    const QString key = MenkNames::searchKey(needle);
+    auto matches = [&](const QString& name, const MenkNames::WordKeys& words) {
+        return MenkNames::matches(words, needle) || MenkNames::searchKey(name).contains(key);
+    };
     QJsonArray songs;
     QJsonArray singers;
     if (!needle.isEmpty()) {
         for (const CatalogueSinger& singer : _catalogue.singers) {
-            if (singer.name.contains(needle, Qt::CaseInsensitive) ||
-                singer.latin.contains(needle, Qt::CaseInsensitive))
+            if (matches(singer.name, singer.searchKeys))
                 singers.append(JsonForms::singer(singer, ctx.base));
         }
         for (const CatalogueSong& song : _catalogue.songs) {
             if (songs.size() >= 50)
                 break;
-            if (song.name.contains(needle, Qt::CaseInsensitive) ||
-                song.latin.contains(needle, Qt::CaseInsensitive))
+            if (matches(song.name, song.searchKeys))
                 songs.append(JsonForms::song(song, _catalogue, ctx.base));
         }
     }
