@@ -133,16 +133,19 @@ void MpvPlayer::_handle(const mpv_event& event) {
     switch (event.event_id) {
     case MPV_EVENT_START_FILE:
         _loaded = false;
+        _eof = false;
         reportCompleted(false);
         break;
     case MPV_EVENT_FILE_LOADED:
         _loaded = true;
-        reportPlaying(!_paused);
+        _tried = true;
+        _updatePlaying();
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
         _loaded = false;
-        reportPlaying(false);
+        _tried = true;
+        _updatePlaying();
         if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
             // Never a completion: a queue of broken addresses must not be skipped through.
             const QString reason = QString::fromUtf8(mpv_error_string(end->error));
@@ -159,8 +162,7 @@ void MpvPlayer::_handle(const mpv_event& event) {
         case obsPause:
             if (property->format == MPV_FORMAT_FLAG) {
                 _paused = *static_cast<int*>(property->data) != 0;
-                if (_loaded)
-                    reportPlaying(!_paused);
+                _updatePlaying();
             }
             break;
         case obsTimePos:
@@ -172,8 +174,12 @@ void MpvPlayer::_handle(const mpv_event& event) {
                 reportDuration(fromSeconds(*static_cast<double*>(property->data)));
             break;
         case obsEofReached:
-            if (property->format == MPV_FORMAT_FLAG)
-                reportCompleted(*static_cast<int*>(property->data) != 0);
+            if (property->format == MPV_FORMAT_FLAG) {
+                // The end first, then "not playing": whoever follows the end already knows why.
+                _eof = *static_cast<int*>(property->data) != 0;
+                reportCompleted(_eof);
+                _updatePlaying();
+            }
             break;
         default:
             break;
@@ -192,6 +198,12 @@ void MpvPlayer::_handle(const mpv_event& event) {
     }
 }
 
+void MpvPlayer::_updatePlaying() {
+    // Nothing to say before the first file was tried: the player has not done anything yet.
+    if (_tried)
+        reportPlaying(_loaded && !_paused && !_eof);
+}
+
 void MpvPlayer::_setFlag(const char* name, bool value) {
     int flag = value ? 1 : 0;
     mpv_set_property_async(_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
@@ -207,7 +219,8 @@ void MpvPlayer::open(const QString& address, bool play) {
         const char* stop[] = {"stop", nullptr};
         mpv_command_async(_mpv, 0, stop);
         _loaded = false;
-        reportPlaying(false);
+        _tried = true;
+        _updatePlaying();
         emit loadFailed(address, QStringLiteral("not a web address or a file"));
         return;
     }

@@ -47,11 +47,14 @@ private:
     void _drainEvents();
     void _handle(const mpv_event& event);
     void _setFlag(const char* name, bool value);
+    void _updatePlaying();
 
     mpv_handle* _mpv = nullptr;
     std::atomic_bool _wakeupPosted{false};
     bool _loaded = false;
     bool _paused = false;
+    bool _eof = false;
+    bool _tried = false;
     QString _address;
     quint64 _nextReply = 1;
 };

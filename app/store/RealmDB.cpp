@@ -135,9 +135,9 @@ bool RealmDB::_prepareSchema() {
     if (!_db.execute(schemaSql))
         return false;
     // A table of the same name with other columns (an older or foreign file) fails here.
-    store::SqliteStatement playing = _db.prepare(selectPlaying);
-    store::SqliteStatement downloads = _db.prepare(selectDownloads);
-    return playing.isValid() && downloads.isValid();
+    if (!_db.prepare(selectPlaying).isValid())
+        return false;
+    return _db.prepare(selectDownloads).isValid();
 }
 
 void RealmDB::_setAside(const QString& filePath) {

@@ -1,6 +1,7 @@
 #include "store/RealmDownloadService.h"
 
 #include "api/SongProvider.h"
+#include "kit/ServiceRegistry.h"
 #include "store/DoConvert.h"
 #include "store/DownloadsQuery.h"
 #include "store/RealmDB.h"
@@ -55,8 +56,7 @@ RealmDownloadService::~RealmDownloadService() {
 }
 
 RealmDownloadService* RealmDownloadService::downloadServiceInstance() {
-    static RealmDownloadService* instance = new RealmDownloadService;
-    return instance;
+    return dynamic_cast<RealmDownloadService*>(kit::ServiceRegistry::instance().find<DownloadService>());
 }
 
 void RealmDownloadService::start() {

@@ -39,7 +39,7 @@ public:
     explicit RealmDownloadService(Options options);
     ~RealmDownloadService() override;
 
-    // The one instance, made on first use.
+    // The registered instance (the root registers it under DownloadService at start).
     static RealmDownloadService* downloadServiceInstance();
 
     // Subscribes to the download records and starts the file check.

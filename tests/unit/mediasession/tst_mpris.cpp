@@ -1,6 +1,7 @@
 #include "mediasession/MediaSession.h"
 #include "mediasession/MprisBackend.h"
 
+#include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -45,7 +46,7 @@ QDBusMessage call(const QDBusMessage& message) {
     return watcher.reply();
 }
 
-QVariant property(const QString& interface, const QString& name) {
+QVariant busProperty(const QString& interface, const QString& name) {
     QDBusMessage get = QDBusMessage::createMethodCall(
         service, path, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"));
     get << interface << name;
@@ -56,7 +57,7 @@ QVariant property(const QString& interface, const QString& name) {
 }
 
 QVariantMap metadata() {
-    const QVariant value = property(player, QStringLiteral("Metadata"));
+    const QVariant value = busProperty(player, QStringLiteral("Metadata"));
     return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
 }
 
@@ -87,9 +88,9 @@ private slots:
         auto* handler =
             static_cast<PublishingHandler*>(MediaSession::init(std::make_unique<PublishingHandler>()));
         QVERIFY(MediaSession::published());
-        QCOMPARE(property(root, QStringLiteral("Identity")).toString(), QStringLiteral("Tavelo"));
-        QCOMPARE(property(root, QStringLiteral("CanQuit")).toBool(), false);
-        QCOMPARE(property(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
+        QCOMPARE(busProperty(root, QStringLiteral("Identity")).toString(), QStringLiteral("Tavelo"));
+        QCOMPARE(busProperty(root, QStringLiteral("CanQuit")).toBool(), false);
+        QCOMPARE(busProperty(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
         QCOMPARE(metadata().value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path(),
                  QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack"));
 
@@ -118,8 +119,8 @@ private slots:
         QVERIFY2(track.startsWith(QStringLiteral("/org/mpris/MediaPlayer2/tavelo/track/42")),
                  qPrintable(track));
         QVERIFY(!meta.contains(QStringLiteral("mpris:length")));
-        QCOMPARE(property(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
-        const qlonglong position = property(player, QStringLiteral("Position")).toLongLong();
+        QCOMPARE(busProperty(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Playing"));
+        const qlonglong position = busProperty(player, QStringLiteral("Position")).toLongLong();
         QVERIFY2(position >= 5'000'000 && position < 7'000'000, qPrintable(QString::number(position)));
 
         item.duration = 183s;
@@ -129,8 +130,8 @@ private slots:
         state.playing = false;
         state.updatePosition = 9s;
         handler->setPlaybackState(state);
-        QCOMPARE(property(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
-        QCOMPARE(property(player, QStringLiteral("Position")).toLongLong(), 9'000'000LL);
+        QCOMPARE(busProperty(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Paused"));
+        QCOMPARE(busProperty(player, QStringLiteral("Position")).toLongLong(), 9'000'000LL);
 
         QTRY_VERIFY_WITH_TIMEOUT(listener.changes.size() >= 3, 5000);
         QVERIFY(listener.changes.first().contains(QStringLiteral("Metadata")));
@@ -144,7 +145,7 @@ private slots:
             static_cast<PublishingHandler*>(MediaSession::init(std::make_unique<PublishingHandler>()));
         for (const char* name :
              {"CanControl", "CanPlay", "CanPause", "CanGoNext", "CanGoPrevious", "CanSeek"})
-            QCOMPARE(property(player, QString::fromLatin1(name)).toBool(), false);
+            QCOMPARE(busProperty(player, QString::fromLatin1(name)).toBool(), false);
         for (const char* method : {"Play", "Next"}) {
             const QDBusMessage reply =
                 call(QDBusMessage::createMethodCall(service, path, player, QString::fromLatin1(method)));
@@ -173,7 +174,7 @@ private slots:
             &other, config,
             QDBusConnection::connectToBus(QDBusConnection::SessionBus, QStringLiteral("second")));
         QVERIFY(!second.isRegistered());
-        QCOMPARE(property(root, QStringLiteral("Identity")).toString(), QStringLiteral("Tavelo"));
+        QCOMPARE(busProperty(root, QStringLiteral("Identity")).toString(), QStringLiteral("Tavelo"));
     }
 };
 

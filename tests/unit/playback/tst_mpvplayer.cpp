@@ -1,6 +1,7 @@
 #include "playback/MpvPlayer.h"
 
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -74,15 +75,21 @@ private slots:
     }
 
     void openPausedSeeksAndResumes() {
+        const QString longTone = _dir.filePath(QStringLiteral("long.wav"));
+        QVERIFY(writeTone(longTone, 4.0));
         MpvPlayer player;
         QSignalSpy playing(&player, &PlayerEngine::playingChanged);
         QSignalSpy position(&player, &PlayerEngine::positionChanged);
-        player.open(_tone, false);
+        player.open(longTone, false);
         QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty(), 5000);
         QCOMPARE(playing.last().at(0).toBool(), false);
-        QCoro::waitFor(player.seek(800ms));
-        QTRY_VERIFY_WITH_TIMEOUT(!position.isEmpty() && position.last().at(0).value<microseconds>() >= 790ms,
+        QElapsedTimer clock;
+        clock.start();
+        QCoro::waitFor(player.seek(2500ms));
+        QVERIFY2(clock.elapsed() < 2000, "the seek's reply was not heard");
+        QTRY_VERIFY_WITH_TIMEOUT(!position.isEmpty() && position.last().at(0).value<microseconds>() >= 2490ms,
                                  5000);
+        QCOMPARE(playing.size(), 1); // still paused
         player.play();
         QTRY_VERIFY_WITH_TIMEOUT(playing.last().at(0).toBool(), 5000);
         player.pause();
