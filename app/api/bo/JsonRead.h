@@ -49,15 +49,20 @@ QList<T> list(const QJsonObject& json, QLatin1String key, Decoder&& decode) {
     const QJsonArray array = requiredArray(json, key);
     QList<T> items;
     items.reserve(array.size());
+    // The element's place is only spelled out when it is needed for a message: lists run to
+    // thousands of elements.
+    const auto where = [key](qsizetype i) {
+        return QString(key) + QLatin1Char('[') + QString::number(i) + QLatin1Char(']');
+    };
     for (qsizetype i = 0; i < array.size(); ++i) {
         const QJsonValue element = array.at(i);
-        const QString where = QLatin1String("%1[%2]").arg(key).arg(i);
         if (!element.isObject())
-            throw JsonDecodeError(where + QStringLiteral(": expected an object, found ") + typeName(element));
+            throw JsonDecodeError(where(i) + QStringLiteral(": expected an object, found ") +
+                                  typeName(element));
         try {
             items.append(decode(element.toObject()));
         } catch (const JsonDecodeError& error) {
-            throw error.within(where);
+            throw error.within(where(i));
         }
     }
     return items;
