@@ -58,8 +58,22 @@ public:
         ime::DbOther::internalMenkDBInit();
 #endif
     }
-    void registerWindowReady() override {
-        WindowFrame::instance()->onReady([] { onWindowReady(*WindowFrame::instance()); });
+    bool registerWindowReady() override {
+        try {
+            WindowFrame::instance()->onReady([] {
+                try {
+                    onWindowReady(*WindowFrame::instance());
+                } catch (const std::exception& error) {
+                    // A window that can never be shown must not leave a process behind.
+                    qCCritical(lcRoot) << "the window cannot be shown:" << error.what();
+                    QCoreApplication::exit(Startup::exitCode(Startup::Outcome::windowFailed));
+                }
+            });
+        } catch (const std::exception& error) {
+            qCCritical(lcRoot) << error.what();
+            return false;
+        }
+        return true;
     }
 
 private:
