@@ -145,6 +145,14 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void oversizedMessagesEndTheSocket() {
+        LoginClient client(h.server->port(), h.server->caPath());
+        QVERIFY(!client.next().isEmpty());
+        client.socket.sendTextMessage(QString(200 * 1024, QLatin1Char('x')));
+        QTRY_COMPARE_WITH_TIMEOUT(client.socket.state(), QAbstractSocket::UnconnectedState, 5000);
+        QCOMPARE(client.socket.closeCode(), QWebSocketProtocol::CloseCodeTooMuchData);
+    }
+
     void badScriptsAreRefused() {
         LoginClient client(h.server->port(), h.server->caPath());
         QVERIFY(!client.next().isEmpty());

@@ -87,14 +87,16 @@ private slots:
         std::setlocale(LC_NUMERIC, "C");
         // A seek that lands far from what the player has read makes it ask for a new range;
         // the three-second test tune is too short for that, so this folder's copy of it is
-        // forty seconds long (the server makes only the files that are missing).
-        QVERIFY(QDir(h.state.path()).mkpath(QStringLiteral("audio")));
+        // made forty seconds long between two starts (the server keeps the media it finds).
+        QVERIFY(h.start());
+        const QString folder = h.server->options().stateFolder;
+        h.server.reset();
         QString error;
-        QVERIFY2(VorbisWriter::write(h.state.filePath(QStringLiteral("audio/tune-short.ogg")),
+        QVERIFY2(VorbisWriter::write(QDir(folder).filePath(QStringLiteral("audio/tune-short.ogg")),
                                      TuneSynth::render(1, 40.0), TuneSynth::sampleRate,
                                      QStringLiteral("long"), &error),
                  qPrintable(error));
-        QVERIFY(h.start());
+        QVERIFY(h.start({}, folder));
     }
 
     void streamsAndSeeks() {

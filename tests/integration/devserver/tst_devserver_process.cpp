@@ -68,6 +68,17 @@ private slots:
         const QJsonObject liked = again.call(QStringLiteral("/Palbum/isLikeMusic"), {{"songid", "3004"}},
                                              token, QStringLiteral("9001"));
         QCOMPARE(liked.value(QStringLiteral("isLike")), QJsonValue(1));
+        again.stop();
+
+        // Media made by another generation of the program is made again.
+        QFile stamp(state.filePath(QStringLiteral("media.version")));
+        QVERIFY(stamp.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        stamp.write("0\n");
+        stamp.close();
+        DevServerProcess renewed;
+        QVERIFY2(renewed.start({}, state.path()), qPrintable(renewed.errorString()));
+        QVERIFY(QFileInfo(state.filePath(QStringLiteral("img/album/1001.jpg"))).lastModified() > coverTime);
+        QCOMPARE(fileHash(renewed.caPath()), caHash);
     }
 
     void refusesBadArguments_data() {

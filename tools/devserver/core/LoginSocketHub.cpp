@@ -18,6 +18,9 @@ LoginSocketHub::~LoginSocketHub() {
 
 void LoginSocketHub::adopt(QWebSocket* socket) {
     socket->setParent(this);
+    // The client sends nothing but "ping": anything large is not one of ours.
+    socket->setMaxAllowedIncomingFrameSize(maxIncomingSize);
+    socket->setMaxAllowedIncomingMessageSize(maxIncomingSize);
     Session session;
     session.id = _nextId++;
     session.socket = socket;

@@ -23,6 +23,8 @@ public:
     // Told of every text a socket receives, for the request log.
     using MessageObserver = std::function<void(const QString& text)>;
 
+    static constexpr quint64 maxIncomingSize = 64 * 1024;
+
     LoginSocketHub(TokenIssuer issuer, UserDescriber describer, QObject* parent = nullptr);
     ~LoginSocketHub() override;
 

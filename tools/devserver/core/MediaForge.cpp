@@ -8,6 +8,7 @@
 #include "VorbisWriter.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QMutex>
@@ -140,10 +141,14 @@ QString MediaForge::absolute(const QString& relativeFile) const {
 }
 
 bool MediaForge::prepare(QString* error) {
+    const QString stampPath = absolute(QStringLiteral("media.version"));
+    QFile stamp(stampPath);
+    const bool current = stamp.open(QIODevice::ReadOnly) && stamp.readAll().trimmed().toInt() == mediaVersion;
+    stamp.close();
     QList<const Job*> missing;
     for (const Job& job : _jobs) {
         const QFileInfo info(absolute(job.file));
-        if (!info.isFile() || info.size() == 0)
+        if (!current || !info.isFile() || info.size() == 0)
             missing.append(&job);
     }
     for (const Job* job : missing) {
@@ -168,5 +173,13 @@ bool MediaForge::prepare(QString* error) {
     }
     if (_made > 0)
         qCInfo(lcDevServer) << "made" << _made << "media files in" << _state;
+    if (!current) {
+        QSaveFile out(stampPath);
+        if (!out.open(QIODevice::WriteOnly) || out.write(QByteArray::number(mediaVersion) + '\n') < 0 ||
+            !out.commit()) {
+            *error = QStringLiteral("cannot write %1").arg(stampPath);
+            return false;
+        }
+    }
     return true;
 }

@@ -19,6 +19,9 @@ public:
     };
 
     static constexpr qint64 installerSize = 6 * 1024 * 1024;
+    // Raised whenever pictures or tunes are drawn differently, so that a state folder made by
+    // an older build is made again rather than showing stale media.
+    static constexpr int mediaVersion = 1;
     static constexpr qint64 diskImageSize = 1024 * 1024;
 
     MediaForge(const Catalogue& catalogue, QString stateFolder);
