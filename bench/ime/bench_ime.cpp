@@ -109,7 +109,9 @@ void BM_PrefixQuery(benchmark::State& state) {
                                          QStringLiteral("a"),  QStringLiteral("sa"), QStringLiteral("hug"),
                                          QStringLiteral("ha"), QStringLiteral("bu"), QStringLiteral("bag"),
                                          QStringLiteral("ta")};
-    const QString prefix = ime::MenkDbSchema::latinPrefix(prefixes[state.range(0)]);
+    // Typed letters as the converter holds them ("ng" as one letter), then in lookup form.
+    const QString prefix = ime::MenkDbSchema::latinPrefix(
+        ime::char_convertor::algorithmSuggestion(prefixes[state.range(0)]).text);
     const QString table = prefix.first(1);
     qsizetype rows = 0;
     for (auto _ : state) {
