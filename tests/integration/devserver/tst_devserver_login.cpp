@@ -145,6 +145,27 @@ private slots:
         QVERIFY(!error.isEmpty());
     }
 
+    void aFaultOnTheSocketPathRefusesTheSocket() {
+        Fault fault;
+        QString error;
+        QVERIFY(Fault::fromJson({{"path", "/wss"}, {"kind", "status"}, {"status", 503}}, &fault, &error));
+        h.server->faults().add(fault);
+        LoginClient refused(h.server->port(), h.server->caPath());
+        QVERIFY(refused.next(1000).isEmpty());
+        QVERIFY(refused.socket.state() != QAbstractSocket::ConnectedState);
+
+        // Used up: the next socket opens and gets its code; both attempts are in the log.
+        LoginClient accepted(h.server->port(), h.server->caPath());
+        QCOMPARE(accepted.next().value(QStringLiteral("type")), QJsonValue(0));
+        int attempts = 0;
+        for (const QJsonValue& entry : h.server->log().toJson(0)) {
+            const QJsonObject e = entry.toObject();
+            attempts += e.value(QStringLiteral("method")) == QJsonValue(QStringLiteral("GET")) &&
+                        e.value(QStringLiteral("path")) == QJsonValue(QStringLiteral("/wss"));
+        }
+        QVERIFY(attempts >= 2);
+    }
+
     void oversizedMessagesEndTheSocket() {
         LoginClient client(h.server->port(), h.server->caPath());
         QVERIFY(!client.next().isEmpty());

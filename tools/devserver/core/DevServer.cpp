@@ -59,6 +59,16 @@ bool DevServer::start(QString* error) {
         [this](HttpConnection* connection, const HttpRequest& request) { _route(connection, request); },
         this);
     connect(_http.get(), &HttpServer::webSocketOpened, _login, &LoginSocketHub::adopt);
+    // A fault set for the socket's path refuses the upgrade: the request then meets the fault
+    // like any other request. Accepted upgrades are logged here, as the request log's only
+    // trace of them.
+    _http->setUpgradeFilter([this](const HttpRequest& request) {
+        if (_faults.has(request.path))
+            return false;
+        _log.append(QString::fromLatin1(request.method), request.path, QString::fromLatin1(request.target),
+                    {}, 0);
+        return true;
+    });
     if (!_http->listen(_options.address, _options.port)) {
         *error = QStringLiteral("cannot listen on %1:%2: %3")
                      .arg(_options.address.toString())

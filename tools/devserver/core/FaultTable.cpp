@@ -1,6 +1,7 @@
 #include "FaultTable.h"
 
 #include <QJsonArray>
+#include <algorithm>
 
 namespace {
 
@@ -133,6 +134,11 @@ std::optional<Fault> FaultTable::take(const QString& path) {
         return fault;
     }
     return std::nullopt;
+}
+
+bool FaultTable::has(const QString& path) const {
+    return std::any_of(_faults.cbegin(), _faults.cend(),
+                       [&](const Fault& fault) { return fault.matches(path); });
 }
 
 QJsonArray FaultTable::toJson() const {

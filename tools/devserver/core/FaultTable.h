@@ -37,6 +37,7 @@ public:
     void clear() { _faults.clear(); }
     // The first fault for `path`, counted as used.
     std::optional<Fault> take(const QString& path);
+    bool has(const QString& path) const;
     QJsonArray toJson() const;
 
 private:

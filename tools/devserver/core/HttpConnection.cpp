@@ -77,7 +77,8 @@ void HttpConnection::_processInput() {
     }
 
     const HttpRequest& request = parsed.request;
-    if (request.isWebSocketUpgrade() && request.path == QLatin1String(webSocketPath) && _upgrade) {
+    if (request.isWebSocketUpgrade() && request.path == QLatin1String(webSocketPath) && _upgrade.take &&
+        (!_upgrade.accept || _upgrade.accept(request))) {
         _handOver();
         return;
     }
@@ -94,7 +95,7 @@ void HttpConnection::_handOver() {
     _socket = nullptr;
     _idleTimer.stop();
     _finished = true;
-    _upgrade(socket);
+    _upgrade.take(socket);
     emit finished();
     deleteLater();
 }

@@ -20,7 +20,12 @@ class HttpConnection : public QObject {
     Q_OBJECT
 public:
     using Handler = std::function<void(HttpConnection*, const HttpRequest&)>;
-    using UpgradeHandler = std::function<void(QSslSocket*)>;
+    // A WebSocket upgrade at webSocketPath: `accept` may refuse it (the request is then
+    // answered like any other), `take` receives the socket once this connection let go of it.
+    struct UpgradeHandler {
+        std::function<bool(const HttpRequest&)> accept;
+        std::function<void(QSslSocket*)> take;
+    };
 
     HttpConnection(QSslSocket* socket, Handler handler, UpgradeHandler upgrade, QObject* parent = nullptr);
     ~HttpConnection() override;

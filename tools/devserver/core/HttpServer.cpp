@@ -48,8 +48,10 @@ void HttpServer::_accept() {
             continue;
         }
         ++_connections;
-        auto* connection = new HttpConnection(
-            socket, _handler, [this](QSslSocket* upgraded) { _webSockets.handleConnection(upgraded); }, this);
+        HttpConnection::UpgradeHandler upgrade{
+            [this](const HttpRequest& request) { return !_upgradeFilter || _upgradeFilter(request); },
+            [this](QSslSocket* upgraded) { _webSockets.handleConnection(upgraded); }};
+        auto* connection = new HttpConnection(socket, _handler, upgrade, this);
         connect(connection, &HttpConnection::finished, this, [this] { --_connections; });
     }
 }

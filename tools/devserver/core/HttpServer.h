@@ -20,6 +20,10 @@ public:
     HttpServer(const QSslConfiguration& tls, HttpConnection::Handler handler, QObject* parent = nullptr);
 
     bool listen(const QHostAddress& address, quint16 port);
+    // Asked before each WebSocket upgrade; a refused upgrade is answered as a plain request.
+    void setUpgradeFilter(std::function<bool(const HttpRequest&)> filter) {
+        _upgradeFilter = std::move(filter);
+    }
     quint16 port() const;
     QHostAddress address() const;
     QString errorString() const;
@@ -34,5 +38,6 @@ private:
     QSslServer _server;
     QWebSocketServer _webSockets;
     HttpConnection::Handler _handler;
+    std::function<bool(const HttpRequest&)> _upgradeFilter;
     int _connections = 0;
 };
