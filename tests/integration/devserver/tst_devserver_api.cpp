@@ -244,7 +244,7 @@ private slots:
         QTest::newRow("operation by GET")
             << QByteArray("GET") << "/home/homelist" << QByteArray() << 405 << "";
         QTest::newRow("no such operation")
-            << QByteArray("POST") << "/home/homeList" << QByteArray("{" + common + "}") << 405 << "";
+            << QByteArray("POST") << "/home/homeList" << QByteArray("{" + common + "}") << 404 << "";
     }
 
     void badRequestsAreRefused() {

@@ -184,6 +184,10 @@ HttpResponse DevServer::_answer(const HttpRequest& request, const std::optional<
         return HttpResponse::json(QJsonDocument(reply));
     }
 
+    // A POST anywhere else is an operation this service does not have (paths are matched
+    // with their case, as the real service does).
+    if (request.method == "POST")
+        return HttpResponse::text(404, QStringLiteral("no such operation: %1").arg(request.path));
     if (request.method != "GET" && request.method != "HEAD") {
         HttpResponse response = HttpResponse::text(405, QStringLiteral("only GET and HEAD here"));
         response.setHeader("Allow", "GET, HEAD");
