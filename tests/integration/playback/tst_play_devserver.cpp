@@ -1,0 +1,79 @@
+#include "DevServerProcess.h"
+
+#include "playback/MpvPlayer.h"
+#include "playback/PlayService.h"
+#include "playback/TaveloAudioHandler.h"
+#include "store/RealmDB.h"
+
+#include <QCoreApplication>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace std::chrono_literals;
+
+class TestPlayDevServer : public QObject {
+    Q_OBJECT
+
+    DevServerProcess _server;
+    QTemporaryDir _dir;
+
+    SongBo catalogueSong(const QString& id) {
+        const QJsonObject detail = _server.call(QStringLiteral("/pcsong/getPath"), {{"id", id}});
+        return SongBo::fromJson(detail);
+    }
+
+private slots:
+    void initTestCase() {
+        QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
+        QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
+        QVERIFY2(_server.start(), qPrintable(_server.errorString()));
+        for (const QString& variable : _server.clientEnvironment()) {
+            const qsizetype equals = variable.indexOf(QLatin1Char('='));
+            qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
+        }
+        QVERIFY(RealmDB::defaultDB().open(_dir.filePath(QStringLiteral("default.realm"))));
+    }
+
+    void playsTheSongToItsEndAndGoesOnToTheNext() {
+        TaveloAudioHandler handler;
+        PlayService::Dependencies deps;
+        deps.mediaSession = &handler;
+        PlayService service(deps);
+        service.start();
+
+        service.setList({catalogueSong(QStringLiteral("3001")), catalogueSong(QStringLiteral("3002"))},
+                        QStringLiteral("3001"));
+        QTRY_COMPARE_WITH_TIMEOUT(service.playerState(), PlayerState::playing, 10000);
+        QCOMPARE(service.currentSong()->id, QStringLiteral("3001"));
+        QVERIFY(service.currentSong()->lrc.has_value()); // the service's detail, not the list entry
+        QTRY_VERIFY_WITH_TIMEOUT(service.duration() > 2s && service.duration() < 5s, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(service.position() > 500ms, 5000);
+
+        // The end: completed, then the next song of the queue plays.
+        bool sawCompleted = false;
+        connect(&service, &PlayService::playerStateChanged, this,
+                [&] { sawCompleted = sawCompleted || service.playerState() == PlayerState::completed; });
+        QTRY_COMPARE_WITH_TIMEOUT(service.currentSong()->id, QStringLiteral("3002"), 10000);
+        QVERIFY(sawCompleted);
+        QTRY_COMPARE_WITH_TIMEOUT(service.playerState(), PlayerState::playing, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(service.position() > 300ms && service.currentSong()->path.has_value(), 5000);
+        QCOMPARE(handler.mediaItem()->id, QStringLiteral("3002"));
+    }
+
+    void serverNotTrustedIsNotPlayed() {
+        MpvPlayer::Options options;
+        options.nullAudio = true; // and no authority for the server's certificate
+        MpvPlayer player(options);
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        QSignalSpy completed(&player, &PlayerEngine::completedChanged);
+        const QJsonObject detail = _server.call(QStringLiteral("/pcsong/getPath"), {{"id", "3001"}});
+        player.open(detail.value("path").toString(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+        for (const QList<QVariant>& report : std::as_const(completed))
+            QVERIFY(!report.at(0).toBool());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestPlayDevServer)
+#include "tst_play_devserver.moc"
