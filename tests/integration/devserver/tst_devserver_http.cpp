@@ -116,6 +116,22 @@ private slots:
         QCOMPARE(client.socket.state(), QAbstractSocket::ConnectedState);
     }
 
+    void expectContinueIsAnswered() {
+        const QByteArray body = R"({"deviceid":"d","platform":"windows","appversion":"1.0.11"})";
+        RawClient client(port(), ca());
+        QVERIFY(client.waitEncrypted());
+        client.send("POST /home/homelist HTTP/1.1\r\nHost: x\r\nExpect: 100-continue\r\nContent-Length: " +
+                    QByteArray::number(body.size()) + "\r\n\r\n");
+        const auto interim = client.read(true);
+        QVERIFY(interim);
+        QCOMPARE(interim->status, 100);
+        client.send(body);
+        const auto response = client.read();
+        QVERIFY(response);
+        QCOMPARE(response->status, 200);
+        QVERIFY(response->body.contains("\"errorCode\":\"0\""));
+    }
+
     void connectionCloseIsHonoured() {
         RawClient client(port(), ca());
         QVERIFY(client.waitEncrypted());

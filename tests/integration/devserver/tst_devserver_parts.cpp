@@ -80,6 +80,11 @@ private slots:
         QCOMPARE(parsed.request.header("Content-Length"), QByteArray::number(body.size()));
         QVERIFY(parsed.request.wantsKeepAlive());
 
+        // Head complete, body missing: still incomplete, but the head is known.
+        const auto headOnly = HttpRequestParser::parse(QByteArrayView(first).chopped(body.size()));
+        QCOMPARE(headOnly.status, HttpRequestParser::Status::Incomplete);
+        QCOMPARE(headOnly.headSize, first.size() - body.size());
+
         const auto next = HttpRequestParser::parse(QByteArrayView(stream).sliced(parsed.totalSize));
         QCOMPARE(next.status, HttpRequestParser::Status::Complete);
         QCOMPARE(next.request.path, QStringLiteral("/a b"));

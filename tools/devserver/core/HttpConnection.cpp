@@ -66,8 +66,16 @@ void HttpConnection::_processInput() {
     // Peek, do not read: an upgrade request must reach the WebSocket server intact.
     const QByteArray data = _socket->peek(available);
     auto parsed = HttpRequestParser::parse(data);
-    if (parsed.status == HttpRequestParser::Status::Incomplete)
+    if (parsed.status == HttpRequestParser::Status::Incomplete) {
+        // Some clients hold a body back until told to send it.
+        if (parsed.headSize > 0 && !_continueSent &&
+            parsed.request.hasHeaderToken("Expect", "100-continue")) {
+            _continueSent = true;
+            _socket->write("HTTP/1.1 100 Continue\r\n\r\n");
+        }
         return;
+    }
+    _continueSent = false;
     if (parsed.status == HttpRequestParser::Status::Error) {
         _socket->read(available);
         _keepAlive = false;

@@ -62,6 +62,7 @@ private:
     bool _headOnly = false;
     bool _closing = false;
     bool _finished = false;
+    bool _continueSent = false;
     std::unique_ptr<QFile> _file;
     qint64 _remaining = 0;
     quint64 _id = 0;

@@ -91,7 +91,7 @@ HttpRequestParser::Result HttpRequestParser::parse(QByteArrayView data) {
 
     result.headSize = headEnd + 4;
     if (data.size() < result.headSize + bodySize)
-        return {};
+        return result; // Incomplete, with the head read: the caller may answer "100 Continue"
     request.body = data.sliced(result.headSize, bodySize).toByteArray();
     result.totalSize = result.headSize + bodySize;
     result.status = Status::Complete;

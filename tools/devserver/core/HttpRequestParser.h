@@ -17,7 +17,8 @@ public:
     struct Result {
         Status status = Status::Incomplete;
         HttpRequest request;
-        qsizetype headSize = 0;  // bytes of request line and headers, blank line included
+        qsizetype headSize = 0;  // bytes of request line and headers, blank line included; set
+                                 // also when only the body is still missing
         qsizetype totalSize = 0; // head plus body: what to consume when Complete
         int errorStatus = 0;     // HTTP status to answer with when Error
         QString error;
