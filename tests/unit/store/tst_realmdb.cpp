@@ -1,3 +1,4 @@
+#include "store/DoConvert.h"
 #include "store/DownloadsQuery.h"
 #include "store/RealmDB.h"
 #include "store/RealmFormError.h"
@@ -274,6 +275,40 @@ private slots:
             threw = true;
         }
         QCOMPARE(threw, !accepted);
+    }
+
+    void songQueueRoundTrip() {
+        SongBo numbered;
+        numbered.id = QStringLiteral("1");
+        numbered.ids = QJsonValue(123);
+        numbered.name = QStringLiteral("n1");
+        numbered.sn = QStringLiteral("s1");
+        numbered.vip = true;
+        numbered.photos = QStringLiteral("https://img.test/1.png");
+        SongBo bare;
+        bare.id = QStringLiteral("2");
+        bare.name = QStringLiteral("n2");
+        bare.sn = QStringLiteral("s2");
+        QVERIFY(db().replacePlayingSong({numbered, bare}));
+        db().close();
+        QVERIFY(db().open(path()));
+        const QList<SongBo> songs = db().getPlayingSongs();
+        QCOMPARE(songs.size(), 2);
+        QCOMPARE(songs.at(0).idsText(), QStringLiteral("123"));
+        QCOMPARE(songs.at(0).vip, std::optional<bool>(true));
+        QVERIFY(!songs.at(0).photos); // pictures are not stored
+        QCOMPARE(songs.at(0).sn, QStringLiteral("s1"));
+        QCOMPARE(songs.at(1).idsText(), QString());
+        QVERIFY(!songs.at(1).vip);
+
+        DownloadDo record = download(QStringLiteral("9"), 0, 2);
+        record.lrc = QStringLiteral("[00:01.00]x");
+        const SongDetailBo detail = toSongDetail(record);
+        QCOMPARE(detail.path, record.path);
+        QCOMPARE(detail.photos, record.cover);
+        QCOMPARE(detail.lrc, record.lrc);
+        QCOMPARE(detail.idsText(), record.ids);
+        QVERIFY(!detail.listingpay);
     }
 
     void downloadTextForm() {
