@@ -12,8 +12,9 @@ qint64 RequestLog::append(const QString& method, const QString& path, const QStr
     entry.method = method;
     entry.path = path;
     entry.target = target;
-    entry.body = body;
     entry.keys = JsonMemberOrder::topLevelKeys(body);
+    entry.truncated = body.size() > maxBodyKept;
+    entry.body = entry.truncated ? body.left(maxBodyKept) : body;
     entry.connection = connection;
     entry.range = range;
     _entries.append(entry);
@@ -41,6 +42,7 @@ QJsonArray RequestLog::toJson(qint64 since) const {
             {QStringLiteral("keys"), QJsonArray::fromStringList(entry.keys)},
             {QStringLiteral("connection"), qint64(entry.connection)},
             {QStringLiteral("range"), QString::fromLatin1(entry.range)},
+            {QStringLiteral("truncated"), entry.truncated},
         });
     }
     return list;

@@ -11,6 +11,7 @@
 class RequestLog {
 public:
     static constexpr int capacity = 5000;
+    static constexpr qsizetype maxBodyKept = 64 * 1024; // client bodies are far smaller
 
     struct Entry {
         qint64 seq = 0;
@@ -21,6 +22,7 @@ public:
         QByteArray body;
         QByteArray range; // the Range header, for file requests
         QStringList keys;
+        bool truncated = false;
         quint64 connection = 0;
     };
 
