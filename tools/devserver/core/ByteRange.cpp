@@ -23,14 +23,14 @@ ByteRange ByteRange::fromHeader(QByteArrayView header, qint64 fileSize) {
     const QByteArray text = header.toByteArray().trimmed();
     if (!text.startsWith("bytes="))
         return {};
-    const QByteArray spec = text.mid(6).trimmed();
-    if (spec.contains(','))
+    const QByteArray rangeSet = text.mid(6).trimmed();
+    if (rangeSet.contains(','))
         return {};
-    const qsizetype dash = spec.indexOf('-');
+    const qsizetype dash = rangeSet.indexOf('-');
     if (dash < 0)
         return {};
-    const QByteArray from = spec.left(dash).trimmed();
-    const QByteArray to = spec.mid(dash + 1).trimmed();
+    const QByteArray from = rangeSet.left(dash).trimmed();
+    const QByteArray to = rangeSet.mid(dash + 1).trimmed();
 
     ByteRange range;
     if (from.isEmpty()) {
