@@ -85,7 +85,13 @@ qint64 requiredInt(const QJsonObject& json, QLatin1String key) {
 
 QJsonValue any(const QJsonObject& json, QLatin1String key) {
     const QJsonValue value = json.value(key);
-    return value.isUndefined() ? QJsonValue(QJsonValue::Null) : value;
+    if (value.isUndefined())
+        return QJsonValue(QJsonValue::Null);
+    // A text taken straight from a reply keeps the reply's storage alive for as long as the
+    // object lives; a copy of its own lets the reply go.
+    if (value.isString())
+        return QJsonValue(value.toString());
+    return value;
 }
 
 QJsonObject requiredObject(const QJsonObject& json, QLatin1String key) {
