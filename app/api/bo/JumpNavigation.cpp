@@ -21,7 +21,7 @@ bool nonEmpty(const std::optional<QString>& text) {
 }
 
 // A navigation runs on its own; the next one starts without waiting for it.
-void open(const TaveloPage& page, kit::RouteParameters parameters = {}) {
+void openPage(const TaveloPage& page, kit::RouteParameters parameters = {}) {
     QCoro::Task<> started = page.to(std::move(parameters));
     Q_UNUSED(started);
 }
@@ -47,17 +47,17 @@ void JumpBo::jump() const {
         return kit::RouteParameters{{QStringLiteral("id"), *value}};
     };
     if (nonEmpty(newsong))
-        open(TaveloPage::newSong);
+        openPage(TaveloPage::newSong);
     if (nonEmpty(vip))
-        open(TaveloPage::vip);
+        openPage(TaveloPage::vip);
     if (nonEmpty(singer))
-        open(TaveloPage::singers);
+        openPage(TaveloPage::singers);
     if (nonEmpty(singerid))
-        open(TaveloPage::singer, id(singerid));
+        openPage(TaveloPage::singer, id(singerid));
     if (nonEmpty(groupid))
-        open(TaveloPage::albums, id(groupid));
+        openPage(TaveloPage::albums, id(groupid));
     if (nonEmpty(albumid))
-        open(TaveloPage::album, id(albumid));
+        openPage(TaveloPage::album, id(albumid));
     if (nonEmpty(songid)) {
         if (playHandler())
             playHandler()(*songid);
