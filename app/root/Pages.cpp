@@ -1,5 +1,7 @@
 #include "root/Pages.h"
 
+#include "screens/HomeController.h"
+#include "shell/BaseController.h"
 #include "shell/TaveloPage.h"
 
 namespace {
@@ -17,11 +19,23 @@ kit::RoutePage route(const TaveloPage& page, bool framed = true) {
     return entry;
 }
 
+kit::RoutePage home() {
+    kit::RoutePage entry = route(TaveloPage::tabHome);
+    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Home.qml"));
+    entry.binding = [](const kit::RouteParameters&) {
+        BaseController::put(std::make_unique<HomeController>());
+    };
+    entry.controller = [](const kit::RouteParameters&) -> QObject* {
+        return kit::ServiceRegistry::instance().find<HomeController>();
+    };
+    return entry;
+}
+
 } // namespace
 
 std::vector<kit::RoutePage> pages() {
     return {
-        route(TaveloPage::tabHome),              // Home, HomeController
+        home(),                                  // Home, HomeController
         route(TaveloPage::tabSearch),            // Search, SearchController
         route(TaveloPage::tabMe),                // Me, MeController
         route(TaveloPage::newSong),              // NewSongs, NewSongsController

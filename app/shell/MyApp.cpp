@@ -1,5 +1,6 @@
 #include "shell/MyApp.h"
 
+#include "shell/DrawnUiDoors.h"
 #include "shell/Strings.h"
 
 #include <QLoggingCategory>
@@ -17,9 +18,17 @@ QUrl MyApp::rootComponent() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/MyApp.qml"));
 }
 
-void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void()>& initialBinding) {
+namespace {
+
+void setLocale() {
     Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
     Strings::setFallbackLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+}
+
+} // namespace
+
+void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void()>& initialBinding) {
+    setLocale();
     auto* navigator = kit::Navigator::instance();
     navigator->setPages(std::move(pages));
     if (initialBinding)
@@ -29,6 +38,8 @@ void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void(
 
 bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
                  const std::function<void()>& initialBinding, const QUrl& root) {
+    // The frame's texts are translated as the root is built.
+    setLocale();
     view.setTitle(title());
     view.setColor(Qt::white);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -39,6 +50,8 @@ bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
             qCCritical(lcShell).noquote() << error.toString();
         return false;
     }
+    // From here on the user sees what the doors are asked to show.
+    UiDoors::install(&DrawnUiDoors::instance());
     prepare(std::move(pages), initialBinding);
     return true;
 }

@@ -3,7 +3,8 @@ import QtQuick
 import Tavelo.Kit
 import Tavelo.Shell
 
-// The root: pages below, dialogs and toasts in the overlay above them.
+// The root: the pages inside the page frame, dialogs in the overlay above them, and the toasts
+// over everything.
 Item {
     id: root
 
@@ -12,15 +13,24 @@ Item {
         color: Theme.pageBackground
     }
 
-    Item {
-        id: pageHost
+    TaveloScaffold {
+        id: scaffold
+        objectName: "scaffold"
         anchors.fill: parent
+        framed: Navigator.currentFramed
+        tab: FrameUtil.currentTab
     }
 
     Item {
         id: overlayHost
+        objectName: "overlayHost"
         anchors.fill: parent
     }
 
-    Component.onCompleted: Navigator.attach(pageHost, overlayHost)
+    ToastLayer {
+        objectName: "toastLayer"
+        anchors.fill: parent
+    }
+
+    Component.onCompleted: Navigator.attach(scaffold.pageHost, overlayHost)
 }

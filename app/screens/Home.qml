@@ -1,0 +1,73 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Qt.labs.qmlmodels
+import Tavelo.Shell
+import Tavelo.Screens
+
+// The home page: the service's sections top to bottom.
+Item {
+    id: page
+
+    required property HomeController controller
+
+    Obm {
+        anchors.fill: parent
+        controller: page.controller
+        refreshable: true
+        onRefresh: page.controller.onRefresh()
+
+        ListView {
+            id: moduleList
+            objectName: "moduleList"
+            anchors.fill: parent
+            clip: true
+            boundsBehavior: Flickable.StopAtBounds
+            model: page.controller.modules
+            cacheBuffer: 1200
+            ScrollBar.vertical: ScrollBar {}
+
+            delegate: DelegateChooser {
+                role: "kind"
+
+                DelegateChoice {
+                    roleValue: "banner"
+                    BannerCarousel {
+                        width: ListView.view.width
+                        controller: page.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "grid"
+                    ItemGrid {
+                        width: ListView.view.width
+                        controller: page.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "songs"
+                    SongStrip {
+                        width: ListView.view.width
+                        controller: page.controller
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "certificate"
+                    CertificateLine {
+                        width: ListView.view.width
+                    }
+                }
+                DelegateChoice {
+                    // Kinds the page does not show take no room.
+                    Item {
+                        objectName: "hiddenModule"
+                        width: ListView.view.width
+                        height: 0
+                    }
+                }
+            }
+        }
+    }
+
+    Component.onCompleted: page.controller.onReady(page)
+}

@@ -1,0 +1,152 @@
+#include "AppScene.h"
+
+#include "kit/ServiceRegistry.h"
+#include "mongol/MongolFonts.h"
+#include "shell/MyApp.h"
+#include "shell/ToastHost.h"
+#include "windowframe/WindowFrame.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QQmlEngine>
+#include <QQuickStyle>
+#include <QTest>
+
+#include "TaveloQmlPlugins.h"
+
+AppScene::AppScene() = default;
+
+AppScene::~AppScene() {
+    kit::Navigator::instance()->reset();
+    kit::ServiceRegistry::instance().reset();
+    ToastHost::instance()->clear();
+    WindowFrame::instance()->detach();
+    _view.reset();
+    QCoreApplication::processEvents();
+}
+
+bool AppScene::prepareProcess() {
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    return mongol::loadFonts();
+}
+
+kit::RoutePage AppScene::placeholderRoute(const QString& path, bool framed) {
+    kit::RoutePage page;
+    page.path = path;
+    page.component = QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/RoutePlaceholder.qml"));
+    page.framed = framed;
+    return page;
+}
+
+bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size) {
+    kit::Navigator::instance()->reset();
+    _view = std::make_unique<QQuickView>();
+    _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
+    _view->resize(size);
+    WindowFrame::instance()->configure(WindowFrame::CustomFrame);
+    WindowFrame::instance()->attach(_view.get());
+    if (!MyApp::show(*_view, std::move(pages), {}))
+        return false;
+    _view->show();
+    return QTest::qWaitForWindowExposed(_view.get());
+}
+
+void AppScene::resize(QSize size) {
+    _view->resize(size);
+    QTRY_COMPARE(_view->rootObject()->size(), QSizeF(size));
+}
+
+namespace {
+
+void collect(QQuickItem* item, const QString& name, QList<QQuickItem*>& found) {
+    if (!item)
+        return;
+    if (item->objectName() == name)
+        found.append(item);
+    for (QQuickItem* child : item->childItems())
+        collect(child, name, found);
+}
+
+bool reallyVisible(const QQuickItem* item) {
+    for (const QQuickItem* it = item; it; it = it->parentItem()) {
+        if (!it->isVisible() || it->opacity() <= 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+QList<QQuickItem*> AppScene::findAll(const QString& objectName) const {
+    QList<QQuickItem*> found;
+    collect(_view->contentItem(), objectName, found);
+    return found;
+}
+
+QQuickItem* AppScene::find(const QString& objectName) const {
+    const QList<QQuickItem*> found = findVisible(objectName);
+    if (!found.isEmpty())
+        return found.first();
+    const QList<QQuickItem*> all = findAll(objectName);
+    return all.isEmpty() ? nullptr : all.first();
+}
+
+QList<QQuickItem*> AppScene::findVisible(const QString& objectName) const {
+    QList<QQuickItem*> visible;
+    for (QQuickItem* item : findAll(objectName)) {
+        if (reallyVisible(item))
+            visible.append(item);
+    }
+    return visible;
+}
+
+QRectF AppScene::sceneRect(const QQuickItem* item) const {
+    return item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+}
+
+void AppScene::click(const QQuickItem* item) {
+    click(sceneRect(item).center());
+}
+
+void AppScene::click(QPointF point) {
+    QTest::mouseClick(_view.get(), Qt::LeftButton, Qt::NoModifier, point.toPoint());
+    QCoreApplication::processEvents();
+}
+
+void AppScene::doubleClick(QPointF point) {
+    QTest::mouseDClick(_view.get(), Qt::LeftButton, Qt::NoModifier, point.toPoint());
+    QCoreApplication::processEvents();
+}
+
+void AppScene::wheel(const QQuickItem* item, QPoint angleDelta, QPoint pixelDelta) {
+    const QPointF local = sceneRect(item).center();
+    QWheelEvent event(local, _view->mapToGlobal(local.toPoint()), pixelDelta, angleDelta, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    // Flickable works out the wheel's speed from the time between events.
+    static QElapsedTimer clock = [] {
+        QElapsedTimer c;
+        c.start();
+        return c;
+    }();
+    static ulong last = 0;
+    last = std::max<ulong>(last + 20, ulong(clock.elapsed()) + 1000);
+    event.setTimestamp(last);
+    QCoreApplication::sendEvent(_view.get(), &event);
+    QCoreApplication::processEvents();
+}
+
+QImage AppScene::grab() {
+    QCoreApplication::processEvents();
+    return _view->grabWindow();
+}
+
+QString AppScene::outputDir() {
+    const QString dir = qEnvironmentVariable("TAVELO_BUILD_DIR");
+    return dir.isEmpty() ? QCoreApplication::applicationDirPath() : dir;
+}
+
+QString AppScene::save(const QString& name) {
+    const QString path = outputDir() + QStringLiteral("/screenshot-") + name + QStringLiteral(".png");
+    grab().save(path);
+    return path;
+}

@@ -1,0 +1,446 @@
+// The frame, the rail, the dialogs, the toasts, the privacy dialog and the page-state views, as
+// drawn: geometry, what is visible, what a click does, and a screenshot of each.
+#include "AppScene.h"
+
+#include "account/SharedUtil.h"
+#include "account/UserUtil.h"
+#include "kit/ServiceRegistry.h"
+#include "mongol/MongolText.h"
+#include "shell/BaseController.h"
+#include "shell/FrameUtil.h"
+#include "shell/HostConfig.h"
+#include "shell/NowPlaying.h"
+#include "shell/PrivacyConsent.h"
+#include "shell/Strings.h"
+#include "shell/ToastHost.h"
+#include "shell/UiDoors.h"
+#include "shell/UrlUtil.h"
+#include "windowframe/WindowFrame.h"
+
+#include <QQuickItem>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <optional>
+
+namespace {
+
+// A page controller whose state the test sets by hand.
+class StateController : public BaseController {
+    Q_OBJECT
+    Q_PROPERTY(bool refreshable MEMBER refreshable CONSTANT)
+public:
+    bool refreshable = false;
+    int reloads = 0;
+    void onReload() override { ++reloads; }
+    void show(Status status) { setPageState(status); }
+};
+
+std::vector<kit::RoutePage> tabRoutes() {
+    std::vector<kit::RoutePage> pages;
+    for (const QString& path : {"/tab/home", "/tab/search", "/tab/me", "/singer"})
+        pages.push_back(AppScene::placeholderRoute(path));
+    pages.push_back(AppScene::placeholderRoute(QStringLiteral("/scan/helpnotab"), false));
+    return pages;
+}
+
+QString textOf(const QQuickItem* item) {
+    return item ? item->property("text").toString() : QString();
+}
+
+} // namespace
+
+class TestShellUiViews : public QObject {
+    Q_OBJECT
+
+    std::optional<QUrl> _opened;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(AppScene::prepareProcess());
+        UrlUtil::setOpener([this](const QUrl& url) {
+            _opened = url;
+            return true;
+        });
+    }
+
+    void init() {
+        _opened.reset();
+        UserUtil::logoutMute();
+        NowPlaying::instance()->clear();
+        ToastHost::instance()->setClock({});
+    }
+
+    void frameGeometry_data() {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("contentWidth");
+        QTest::addColumn<qreal>("slotHeight");
+        // Inside the 1 px border: 72 rail, 1 px edge, then the page; content at most 1050 wide
+        // less its 16 px margins.
+        QTest::newRow("smallest window") << QSize(880, 670) << qreal(880 - 2 - 73 - 32) << qreal(60);
+        QTest::newRow("wide window: content stops at 1050")
+            << QSize(1600, 900) << qreal(1050 - 32) << qreal(60);
+        QTest::newRow("taller than wide: no playing bar")
+            << QSize(880, 1000) << qreal(880 - 2 - 73 - 32) << qreal(0);
+    }
+
+    void frameGeometry() {
+        QFETCH(QSize, window);
+        QFETCH(qreal, contentWidth);
+        QFETCH(qreal, slotHeight);
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes(), window));
+        QQuickItem* scaffold = scene.find(QStringLiteral("scaffold"));
+        QVERIFY(scaffold);
+        auto* rail = scaffold->property("rail").value<QQuickItem*>();
+        auto* appBar = scaffold->property("appBar").value<QQuickItem*>();
+        auto* pageHost = scaffold->property("pageHost").value<QQuickItem*>();
+        auto* slot = scaffold->property("playingSlot").value<QQuickItem*>();
+        QTRY_COMPARE(slot->height(), slotHeight);
+
+        QCOMPARE(scene.sceneRect(rail), QRectF(1, 1, 72, window.height() - 2 - slotHeight));
+        const QRectF bar = scene.sceneRect(appBar);
+        QCOMPARE(bar.left(), 74.0);
+        QCOMPARE(bar.height(), 56.0);
+        QCOMPARE(bar.right(), window.width() - 1.0);
+        const QRectF content = scene.sceneRect(pageHost);
+        QCOMPARE(content.width(), contentWidth);
+        QCOMPARE(content.top(), 1 + 56 + 10.0);
+        QCOMPARE(content.bottom(), window.height() - 1 - slotHeight - 10.0);
+        // Centred in the page beside the rail.
+        QCOMPARE(qRound(content.center().x()), qRound((74 + window.width() - 1) / 2.0));
+        QCOMPARE(scene.sceneRect(slot).bottom(), window.height() - 1.0);
+        scene.save(QStringLiteral("frame-%1x%2").arg(window.width()).arg(window.height()));
+    }
+
+    void standAlonePageFillsTheWindow() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        kit::Navigator::instance()->push(QStringLiteral("/scan/helpnotab"));
+        QQuickItem* scaffold = scene.find(QStringLiteral("scaffold"));
+        auto* pageHost = scaffold->property("pageHost").value<QQuickItem*>();
+        QTRY_COMPARE(scene.sceneRect(pageHost), QRectF(0, 0, 880, 670));
+        QVERIFY(!scaffold->property("rail").value<QQuickItem*>()->isVisible());
+        kit::Navigator::instance()->back();
+        QTRY_COMPARE(scene.sceneRect(pageHost).left(), 74.0 + (880 - 75 - 805) / 2 + 16);
+    }
+
+    void railFollowsTheRouteAndTheSession() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        QList<QQuickItem*> destinations;
+        for (int i = 0; i < 3; ++i)
+            destinations << scene.find(QStringLiteral("railDestination%1").arg(i));
+        QVERIFY(destinations[0] && destinations[1] && destinations[2]);
+        QVERIFY(scene.sceneRect(destinations[0]).top() < scene.sceneRect(destinations[1]).top());
+        QVERIFY(scene.sceneRect(destinations[1]).top() < scene.sceneRect(destinations[2]).top());
+        QVERIFY(destinations[0]->property("selected").toBool());
+        QVERIFY(!destinations[2]->property("selected").toBool());
+
+        auto avatarOf = [&](QQuickItem* destination) {
+            QList<QQuickItem*> found;
+            for (QQuickItem* child : destination->childItems())
+                if (child->objectName() == QLatin1String("destinationAvatar"))
+                    return child;
+            return static_cast<QQuickItem*>(nullptr);
+        };
+        auto iconOf = [&](QQuickItem* destination) {
+            for (QQuickItem* child : destination->childItems())
+                if (child->objectName() == QLatin1String("destinationIcon"))
+                    return child;
+            return static_cast<QQuickItem*>(nullptr);
+        };
+
+        // Signed out: Me asks for a sign-in and the page stays.
+        scene.click(destinations[2]);
+        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
+        QVERIFY(scene.find(QStringLiteral("dialogContent")));
+        scene.save(QStringLiteral("rail-sign-in-asked"));
+        scene.click(scene.find(QStringLiteral("cancelButton")));
+        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
+        QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
+        QVERIFY(iconOf(destinations[2])->isVisible());
+        QVERIFY(!avatarOf(destinations[2])->isVisible());
+
+        // Signed in with a picture: the picture takes the icon's place; Me opens.
+        UserUtil::login(QStringLiteral("u1"), QStringLiteral("qrc:/qt/qml/Tavelo/Shell/images/logo.png"),
+                        QStringLiteral("t"));
+        QTRY_VERIFY(avatarOf(destinations[2])->isVisible());
+        QVERIFY(!iconOf(destinations[2])->isVisible());
+        QTRY_VERIFY(avatarOf(destinations[2])->property("ready").toBool());
+        scene.click(destinations[2]);
+        QTRY_COMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/me"));
+        QTRY_VERIFY(destinations[2]->property("selected").toBool());
+        QVERIFY(!destinations[0]->property("selected").toBool());
+        scene.save(QStringLiteral("rail-signed-in"));
+
+        // A page that is not a tab highlights nothing.
+        kit::Navigator::instance()->push(QStringLiteral("/singer?id=4"));
+        QTRY_VERIFY(!destinations[2]->property("selected").toBool());
+
+        // Signing out brings the icon back.
+        UserUtil::logoutMute();
+        QTRY_VERIFY(iconOf(destinations[2])->isVisible());
+        QVERIFY(!avatarOf(destinations[2])->isVisible());
+    }
+
+    void railShowsTheCurrentSong() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        QCOMPARE(textOf(scene.find(QStringLiteral("railSongName"))),
+                 Strings::tr(QStringLiteral("empty_content")));
+        QCOMPARE(textOf(scene.find(QStringLiteral("railSongSinger"))),
+                 Strings::tr(QStringLiteral("select_content_to_listen")));
+        const QString name = QString::fromUtf8("\uE2C1\uE26C\uE281\uE326\uE27B");
+        NowPlaying::instance()->set(QStringLiteral("7"), name, QStringLiteral("\uE308\uE268"),
+                                    QStringLiteral("qrc:/qt/qml/Tavelo/Shell/images/logo.png"));
+        QTRY_COMPARE(textOf(scene.find(QStringLiteral("railSongName"))), name);
+        QCOMPARE(textOf(scene.find(QStringLiteral("railSongSinger"))), QStringLiteral("\uE308\uE268"));
+        auto* name_ = qobject_cast<MongolText*>(scene.find(QStringLiteral("railSongName")));
+        QVERIFY(name_);
+        // Vertical: taller than wide.
+        QVERIFY(name_->implicitHeight() > name_->implicitWidth());
+
+        int opened = 0;
+        FrameUtil::setPlayingOpener([&] { ++opened; });
+        scene.click(scene.find(QStringLiteral("railCover")));
+        QCOMPARE(opened, 1);
+        FrameUtil::setPlayingOpener({});
+    }
+
+    void helpAndWindowButtons() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        scene.click(scene.find(QStringLiteral("helpButton")));
+        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/help")));
+
+        QSignalSpy maximized(WindowFrame::instance(), &WindowFrame::maximizedChanged);
+        scene.click(scene.find(QStringLiteral("maximizeButton")));
+        QTRY_VERIFY(maximized.count() >= 1);
+        QVERIFY(scene.view().windowStates() & Qt::WindowMaximized);
+        // A double click on the drag area restores.
+        scene.doubleClick(QPointF(400, 12));
+        QTRY_VERIFY(!(scene.view().windowStates() & Qt::WindowMaximized));
+        scene.click(scene.find(QStringLiteral("closeButton")));
+        QTRY_VERIFY(!scene.view().isVisible());
+    }
+
+    void dialogVariants_data() {
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<bool>("confirm");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<QString>("shot");
+        QTest::newRow("title, both buttons") << true << true << true << "dialog-confirm-cancel";
+        QTest::newRow("confirm only") << false << true << false << "dialog-confirm-only";
+        QTest::newRow("no buttons") << false << false << false << "";
+    }
+
+    void dialogVariants() {
+        QFETCH(bool, title);
+        QFETCH(bool, confirm);
+        QFETCH(bool, cancel);
+        QFETCH(QString, shot);
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        MongolDialogOptions options;
+        if (title)
+            options.title = Strings::tr(QStringLiteral("failed"));
+        if (confirm)
+            options.onConfirm = [] { GetUtil::back(true); };
+        if (cancel)
+            options.onCancel = [] { GetUtil::back(false); };
+        std::optional<QVariant> result;
+        auto run = [&]() -> QCoro::Task<> {
+            result = co_await GetUtil::defaultMongolDialog(Strings::tr(QStringLiteral("delete_song_warning")),
+                                                           options);
+        };
+        QCoro::Task<> waiting = run();
+        QTRY_VERIFY(scene.find(QStringLiteral("dialogContent")));
+        QCOMPARE(bool(scene.findVisible(QStringLiteral("dialogTitle")).size()), title);
+        QCOMPARE(scene.findVisible(QStringLiteral("confirmButton")).size(), confirm ? 1 : 0);
+        QCOMPARE(scene.findVisible(QStringLiteral("cancelButton")).size(), cancel ? 1 : 0);
+        if (confirm)
+            QCOMPARE(textOf(scene.find(QStringLiteral("confirmButton"))),
+                     Strings::tr(QStringLiteral("confirm")));
+        if (cancel)
+            QCOMPARE(textOf(scene.find(QStringLiteral("cancelButton"))),
+                     Strings::tr(QStringLiteral("cancel")));
+        // Title, content and buttons run left to right; the texts run down.
+        QQuickItem* content = scene.find(QStringLiteral("dialogContent"));
+        if (title)
+            QVERIFY(scene.sceneRect(scene.find(QStringLiteral("dialogTitle"))).right() <=
+                    scene.sceneRect(content).left() + 0.5);
+        if (confirm)
+            QVERIFY(scene.sceneRect(scene.find(QStringLiteral("confirmButton"))).left() >=
+                    scene.sceneRect(content).right());
+        if (!shot.isEmpty())
+            scene.save(shot);
+
+        // A click inside the dialog does not reach the barrier.
+        scene.click(scene.sceneRect(content).center());
+        QCOMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        if (confirm) {
+            scene.click(scene.find(QStringLiteral("confirmButton")));
+            QTRY_VERIFY(result.has_value());
+            QCOMPARE(result->toBool(), true);
+        } else {
+            // Beside the dialog: closed with nothing.
+            scene.click(QPointF(20, 640));
+            QTRY_VERIFY(result.has_value());
+            QVERIFY(result->isNull());
+        }
+        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
+    }
+
+    void barrierThatDoesNotDismiss() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        MongolDialogOptions options;
+        options.barrierDismissible = false;
+        options.onConfirm = [] { GetUtil::back(); };
+        bool done = false;
+        auto run = [&]() -> QCoro::Task<> {
+            co_await GetUtil::defaultMongolDialog(QStringLiteral("\uE2C1\uE26C"), options);
+            done = true;
+        };
+        QCoro::Task<> waiting = run();
+        QTRY_VERIFY(scene.find(QStringLiteral("confirmButton")));
+        scene.click(QPointF(20, 640));
+        QTest::qWait(50);
+        QVERIFY(!done);
+        scene.click(scene.find(QStringLiteral("confirmButton")));
+        QTRY_VERIFY(done);
+    }
+
+    void toastsAreCentredAndStacked() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        qint64 now = 50'000;
+        ToastHost::instance()->setClock([&now] { return now; });
+        ToastUtil::show(Strings::tr(QStringLiteral("system_error")));
+        now += 400;
+        ToastUtil::show(Strings::tr(QStringLiteral("did_favorite")));
+        now += 300;
+        ToastHost::instance()->advance();
+        QTRY_COMPARE(scene.findAll(QStringLiteral("toast")).size(), 2);
+        const QList<QQuickItem*> toasts = scene.findAll(QStringLiteral("toast"));
+        for (QQuickItem* toast : toasts) {
+            QCOMPARE(qRound(scene.sceneRect(toast).center().x()), 440);
+            QCOMPARE(qRound(scene.sceneRect(toast).center().y()), 335);
+            QVERIFY(toast->height() <= 200);
+            QCOMPARE(toast->opacity(), 1.0);
+        }
+        // The newer one is drawn over the older one.
+        QQuickItem* layer = toasts[0]->parentItem();
+        const QList<QQuickItem*> order = layer->childItems();
+        QVERIFY(order.indexOf(toasts[0]) < order.indexOf(toasts[1]));
+        QCOMPARE(textOf(toasts[1]->childItems().value(0)), Strings::tr(QStringLiteral("did_favorite")));
+        scene.save(QStringLiteral("toasts"));
+        // The toast layer takes no clicks.
+        scene.click(QPointF(440, 335));
+        now += 2300;
+        ToastHost::instance()->advance();
+        QTRY_COMPARE(scene.findAll(QStringLiteral("toast")).size(), 0);
+    }
+
+    void privacyDialogAsDrawn() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        SharedUtil::remove(SharedKey::privacyAgreed);
+        std::optional<bool> answer;
+        auto ask = [&]() -> QCoro::Task<> { answer = co_await PrivacyConsent::check(); };
+        QCoro::Task<> waiting = ask();
+        QTRY_VERIFY(scene.find(QStringLiteral("privacyBody")));
+        QCOMPARE(textOf(scene.find(QStringLiteral("privacyTitle"))), PrivacyConsent::title());
+        QCOMPARE(textOf(scene.find(QStringLiteral("privacyNotice"))), PrivacyConsent::notice());
+        QQuickItem* body = scene.find(QStringLiteral("privacyBody"));
+        QCOMPARE(body->width(), 400.0);
+        scene.save(QStringLiteral("privacy-dialog"));
+
+        // The policy link: somewhere on the body's last line.
+        std::optional<QPointF> link;
+        for (qreal y = body->height() - 2; y > 0 && !link; y -= 3) {
+            for (qreal x = 2; x < body->width() && !link; x += 6) {
+                QString at;
+                QMetaObject::invokeMethod(body, "linkAt", Q_RETURN_ARG(QString, at), Q_ARG(qreal, x),
+                                          Q_ARG(qreal, y));
+                if (!at.isEmpty())
+                    link = body->mapToScene(QPointF(x, y));
+            }
+        }
+        QVERIFY(link);
+        scene.click(*link);
+        QCOMPARE(_opened, PrivacyConsent::policyUrl());
+
+        _opened.reset();
+        scene.click(scene.find(QStringLiteral("disagreeButton")));
+        QCOMPARE(_opened, PrivacyConsent::policyUrl());
+        scene.click(QPointF(10, 660));
+        QTest::qWait(50);
+        QCOMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QVERIFY(!answer);
+
+        scene.click(scene.find(QStringLiteral("agreeButton")));
+        QTRY_COMPARE(answer, std::optional<bool>(true));
+        QCOMPARE(kit::Navigator::instance()->dialogCount(), 0);
+        QVERIFY(PrivacyConsent::agreed());
+    }
+
+    void pageStateViews_data() {
+        QTest::addColumn<bool>("refreshable");
+        QTest::newRow("without refresh") << false;
+        QTest::newRow("with refresh") << true;
+    }
+
+    void pageStateViews() {
+        QFETCH(bool, refreshable);
+        auto pages = tabRoutes();
+        kit::RoutePage statePage;
+        statePage.path = QStringLiteral("/state");
+        statePage.component = QUrl(QStringLiteral("qrc:/shelltest/StatePage.qml"));
+        statePage.binding = [refreshable](const kit::RouteParameters&) {
+            auto controller = std::make_unique<StateController>();
+            controller->refreshable = refreshable;
+            BaseController::put(std::move(controller));
+        };
+        statePage.controller = [](const kit::RouteParameters&) -> QObject* {
+            return kit::ServiceRegistry::instance().find<StateController>();
+        };
+        pages.push_back(statePage);
+        AppScene scene;
+        QVERIFY(scene.start(pages));
+        kit::Navigator::instance()->push(QStringLiteral("/state"));
+        auto* controller = kit::ServiceRegistry::instance().find<StateController>();
+        QVERIFY(controller);
+        QCOMPARE(controller->reloads, 1);
+
+        QTRY_VERIFY(!scene.findVisible(QStringLiteral("obmLoading")).isEmpty());
+        QVERIFY(scene.findVisible(QStringLiteral("stateContent")).isEmpty());
+        controller->show(BaseController::Status::Error);
+        QTRY_VERIFY(!scene.findVisible(QStringLiteral("obmFailedText")).isEmpty());
+        QVERIFY(scene.findVisible(QStringLiteral("obmLoading")).isEmpty());
+        QCOMPARE(textOf(scene.find(QStringLiteral("obmFailedText"))), Strings::tr(QStringLiteral("failed")));
+        QCOMPARE(scene.findVisible(QStringLiteral("obmRefresh")).size(), refreshable ? 1 : 0);
+        if (refreshable) {
+            scene.save(QStringLiteral("state-error"));
+            scene.click(scene.find(QStringLiteral("obmRefresh")));
+            QCOMPARE(controller->reloads, 2);
+        }
+
+        controller->show(BaseController::Status::Empty);
+        QTRY_VERIFY(!scene.findVisible(QStringLiteral("obmEmptyText")).isEmpty());
+        QVERIFY(scene.findVisible(QStringLiteral("obmFailedText")).isEmpty());
+        QCOMPARE(textOf(scene.find(QStringLiteral("obmEmptyText"))), Strings::tr(QStringLiteral("empty")));
+        if (!refreshable)
+            scene.save(QStringLiteral("state-empty"));
+
+        controller->show(BaseController::Status::Content);
+        QTRY_VERIFY(!scene.findVisible(QStringLiteral("stateContent")).isEmpty());
+        QVERIFY(scene.findVisible(QStringLiteral("obmEmptyText")).isEmpty());
+        QVERIFY(scene.findVisible(QStringLiteral("obmFailedText")).isEmpty());
+    }
+};
+
+QTEST_MAIN(TestShellUiViews)
+#include "tst_shell_ui.moc"
