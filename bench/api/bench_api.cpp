@@ -15,6 +15,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include <malloc.h>
+
 // Every allocation of the process goes through these while the program runs; they forward to
 // glibc's own and count what was asked for.
 extern "C" {
@@ -111,6 +113,27 @@ void SongListFromBytes(benchmark::State& state) {
     state.counters["reply_bytes"] = double(body.size());
 }
 
+// The same decode, but everything the previous decode freed is handed back to the system
+// (outside the timing) before the next one starts, so this decode has to fault fresh pages in:
+// the cost of decoding into memory the process has not used yet, as a first long list does.
+void SongListFromBytesColdMemory(benchmark::State& state) {
+    const QByteArray body = songListReply(int(state.range(0)));
+    Allocations allocations;
+    for (auto _ : state) {
+        {
+            allocations.start();
+            const ReplyEnvelope envelope = ReplyEnvelope::read(body, identity);
+            QList<SongBo> songs = BaseApiProvider::parseList<SongBo>(envelope.object, SongBo::fromJson);
+            allocations.stop();
+            benchmark::DoNotOptimize(songs);
+            state.PauseTiming();
+        }
+        malloc_trim(0);
+        state.ResumeTiming();
+    }
+    allocations.report(state);
+}
+
 void SongListParseOnly(benchmark::State& state) {
     const QByteArray body = songListReply(int(state.range(0)));
     Allocations allocations;
@@ -138,6 +161,7 @@ void SongListDecodeOnly(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(SongListFromBytes)->Arg(10000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SongListFromBytesColdMemory)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SongListParseOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 BENCHMARK(SongListDecodeOnly)->Arg(10000)->Unit(benchmark::kMillisecond);
 
