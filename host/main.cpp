@@ -38,5 +38,7 @@ int main(int argc, char* argv[]) {
     }
     // Everything after the program name goes to the entry point, which ignores it.
     runApp(window.view(), application.arguments().mid(1));
-    return application.exec();
+    const int code = application.exec();
+    shutdownApp();
+    return code;
 }

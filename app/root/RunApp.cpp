@@ -1,6 +1,8 @@
 #include "root/RunApp.h"
 
 #include "account/SharedUtil.h"
+#include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
 #include "root/Pages.h"
 #include "root/Services.h"
 #include "shell/MyApp.h"
@@ -100,4 +102,9 @@ QCoro::Task<> start(QQuickView& view, QUrl root) {
 void runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent) {
     Q_UNUSED(arguments); // the application takes nothing from its command line
     start(view, rootComponent);
+}
+
+void shutdownApp() {
+    kit::Navigator::instance()->reset();
+    kit::ServiceRegistry::instance().reset();
 }

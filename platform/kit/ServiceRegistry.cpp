@@ -2,13 +2,17 @@
 
 #include <QLoggingCategory>
 
+#include <algorithm>
+
 Q_LOGGING_CATEGORY(lcKit, "tavelo.kit")
 
 namespace kit {
 
 ServiceRegistry& ServiceRegistry::instance() {
-    static ServiceRegistry registry;
-    return registry;
+    // Never destroyed at exit: services are QObjects that must go while the application
+    // object still exists, so the program empties the registry itself (reset()) before then.
+    static ServiceRegistry* registry = new ServiceRegistry;
+    return *registry;
 }
 
 void ServiceRegistry::_insert(Key key, Entry entry) {
@@ -20,6 +24,7 @@ void ServiceRegistry::_insert(Key key, Entry entry) {
         _entries.erase(existing);
         _dispose(old);
     }
+    entry.sequence = _nextSequence++;
     if (!entry.permanent && _recording != noScope) {
         entry.scope = _recording;
         _scopes[_recording].push_back(key);
@@ -99,11 +104,13 @@ int ServiceRegistry::scopeSize(ScopeId scope) const {
 }
 
 void ServiceRegistry::reset() {
-    std::vector<Key> keys;
+    // Newest first, so a service goes before the ones it was built on.
+    std::vector<std::pair<quint64, Key>> keys;
     for (auto& [key, entry] : _entries)
-        keys.push_back(key);
-    for (auto k = keys.rbegin(); k != keys.rend(); ++k)
-        _remove(*k, true);
+        keys.emplace_back(entry.sequence, key);
+    std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [sequence, key] : keys)
+        _remove(key, true);
     _entries.clear();
     _scopes.clear();
     _recording = noScope;

@@ -70,7 +70,7 @@ public:
     int entryCount() const { return int(_entries.size()); }
     int scopeSize(ScopeId scope) const;
 
-    // Drops everything, permanent entries included (tests and shutdown).
+    // Closes and drops everything, permanent entries included, newest first (tests and shutdown).
     void reset();
 
 private:
@@ -89,6 +89,7 @@ private:
         Closable* closable = nullptr;
         bool permanent = false;
         ScopeId scope = noScope;
+        quint64 sequence = 0;
     };
 
     template <class T> static Closable* closableOf(T* object) {
@@ -107,6 +108,7 @@ private:
     std::map<ScopeId, std::vector<Key>> _scopes;
     ScopeId _recording = noScope;
     ScopeId _nextScope = 1;
+    quint64 _nextSequence = 1;
 };
 
 } // namespace kit

@@ -32,7 +32,9 @@ int runChild(const QString& mode, int argc, char** argv) {
                 QTimer::singleShot(50, [] { WindowFrame::instance()->close(); });
         });
     }
-    return application.exec();
+    const int code = application.exec();
+    shutdownApp();
+    return code;
 }
 
 } // namespace
