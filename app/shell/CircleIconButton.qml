@@ -44,8 +44,8 @@ Item {
         id: tap
         onTapped: button.clicked()
     }
-    VerticalTooltip {
+    MongolTooltip {
         text: button.tooltip
-        shown: hover.hovered
+        visible: hover.hovered && text.length > 0
     }
 }

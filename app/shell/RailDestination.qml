@@ -53,8 +53,9 @@ Item {
         onTapped: FrameUtil.onDestinationClick(destination.position)
     }
 
-    VerticalTooltip {
+    MongolTooltip {
+        objectName: "destinationTooltip"
         text: destination.tooltip
-        shown: hover.hovered
+        visible: hover.hovered && text.length > 0
     }
 }

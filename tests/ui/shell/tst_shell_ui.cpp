@@ -151,6 +151,22 @@ private slots:
             return static_cast<QQuickItem*>(nullptr);
         };
 
+        // Pointing at a destination shows its name, running down, beside it.
+        QObject* tooltip = destinations[1]->findChild<QObject*>(QStringLiteral("destinationTooltip"));
+        QVERIFY(tooltip);
+        QTest::mouseMove(&scene.view(), scene.sceneRect(destinations[1]).center().toPoint());
+        QTRY_VERIFY(tooltip->property("visible").toBool());
+        QCOMPARE(tooltip->property("text").toString(), Strings::tr(QStringLiteral("search")));
+        auto* tipText = tooltip->property("contentItem").value<QQuickItem*>();
+        QVERIFY(tipText && tipText->inherits("MongolText"));
+        QTRY_VERIFY(tooltip->property("opened").toBool());
+        const QRectF tipRect = scene.sceneRect(tooltip->property("background").value<QQuickItem*>());
+        QVERIFY(tipRect.left() >= scene.sceneRect(destinations[1]).right());
+        QVERIFY(tipRect.height() > tipRect.width());
+        scene.save(QStringLiteral("rail-tooltip"));
+        QTest::mouseMove(&scene.view(), QPoint(400, 400));
+        QTRY_VERIFY(!tooltip->property("visible").toBool());
+
         // Signed out: Me asks for a sign-in and the page stays.
         scene.click(destinations[2]);
         QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
