@@ -10,8 +10,9 @@ namespace {
 QCoro::Task<> showMessage(const QString& message) {
     MongolDialogOptions options;
     options.title = Strings::tr(QStringLiteral("failed"));
-    options.textConfirm = Strings::tr(QStringLiteral("know"));
-    options.onConfirm = [] { GetUtil::back(); };
+    // One outlined button that acknowledges and closes.
+    options.textCancel = Strings::tr(QStringLiteral("know"));
+    options.onCancel = [] { GetUtil::back(); };
     options.barrierDismissible = true;
     co_await GetUtil::defaultMongolDialog(message, std::move(options));
 }

@@ -289,9 +289,9 @@ void ApiErrorsTest::handleErrorTable() {
     QCOMPARE(_doors->events, shown);
     for (const FakeUiDoors::Dialog& dialog : _doors->dialogs) {
         QCOMPARE(dialog.options.title, std::optional<QString>(tr("failed")));
-        QCOMPARE(dialog.options.textConfirm, std::optional<QString>(tr("know")));
-        QVERIFY(dialog.options.onConfirm);
-        QVERIFY(!dialog.options.onCancel); // one button only
+        QCOMPARE(dialog.options.textCancel, std::optional<QString>(tr("know")));
+        QVERIFY(dialog.options.onCancel);
+        QVERIFY(!dialog.options.onConfirm); // one outlined button only
         QVERIFY(dialog.options.barrierDismissible);
     }
 }
@@ -305,7 +305,7 @@ void ApiErrorsTest::messageDialogWaitsForTheUser() {
     QTest::qWait(50);
     QVERIFY(!call.isReady()); // the caller gets its nothing only after the dialog is closed
     // The dialog's one button closes it.
-    _doors->dialogs.first().options.onConfirm();
+    _doors->dialogs.first().options.onCancel();
     QTRY_VERIFY(call.isReady());
     QCOMPARE(_doors->events, (QStringList{"dialog:busy", "closed"}));
     QCOMPARE(_doors->logins, 0);
