@@ -21,7 +21,6 @@ struct Store {
     std::optional<QString> token;
     bool keychainAvailable = false;
     // Keychain writes run one after another so that the last put or remove wins.
-    int pendingWrites = 0;
     std::optional<std::optional<QString>> queued; // the newest state still to be written
     bool writing = false;
 };

@@ -31,20 +31,19 @@ class Theme : public QObject {
 
 public:
     explicit Theme(QObject* parent = nullptr);
-    static const Theme& build();
 
-    QColor primary{0xFF00A6A3u};
+    QColor primary = QColor::fromRgba(0xFF00A6A3u);
     QColor onPrimary{Qt::white};
-    QColor secondary{0x00000000u};
-    QColor onSecondary{0xFF00A6A3u};
-    QColor error{0xFFFF5252u};
+    QColor secondary = QColor::fromRgba(0x00000000u);
+    QColor onSecondary = QColor::fromRgba(0xFF00A6A3u);
+    QColor error = QColor::fromRgba(0xFFFF5252u);
     QColor onError{Qt::white};
-    QColor surface{0xFFFAFAFAu};
+    QColor surface = QColor::fromRgba(0xFFFAFAFAu);
     QColor onSurface{Qt::black};
     QColor background{Qt::white};
     QColor onBackground{Qt::black};
     QColor pageBackground{Qt::white};
-    QColor appBarBackground{0xFFFAFAFAu};
+    QColor appBarBackground = QColor::fromRgba(0xFFFAFAFAu);
     QColor appBarForeground{Qt::black};
     QString fontFamily = QStringLiteral("OnonSans");
     QStringList fontFallbacks{QStringLiteral("NotoSansSCSubset")};

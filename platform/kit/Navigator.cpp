@@ -226,8 +226,6 @@ QCoro::Task<QVariant> Navigator::dialog(const QUrl& component, const QVariantMap
             if (entry->barrier) {
                 fill(entry->barrier, _overlayHost);
                 if (QQuickItem* content = createItem(engine, component, entry->barrier, properties)) {
-                    content->setX((entry->barrier->width() - content->width()) / 2);
-                    content->setY((entry->barrier->height() - content->height()) / 2);
                     QQuickItem* barrier = entry->barrier;
                     auto centre = [content, barrier] {
                         content->setX(std::round((barrier->width() - content->width()) / 2));
