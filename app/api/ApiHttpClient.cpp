@@ -13,21 +13,6 @@
 
 namespace {
 
-QSslConfiguration tlsConfiguration() {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    const QString caFile = HostConfig::caFile();
-    if (!caFile.isEmpty()) {
-        const QList<QSslCertificate> extra = QSslCertificate::fromPath(caFile, QSsl::Pem);
-        if (extra.isEmpty())
-            qCWarning(lcApi)
-                << "TAVELO_CA_FILE holds no PEM certificate; only the system's authorities are trusted";
-        else
-            tls.addCaCertificates(extra);
-    }
-    return tls;
-}
-
 enum class Phase { connecting, waitingForHeaders, receiving };
 
 QString phaseName(Phase phase) {
@@ -46,7 +31,7 @@ QString phaseName(Phase phase) {
 
 ApiHttpClient::ApiHttpClient(const QString& host)
     : _network(std::make_unique<QNetworkAccessManager>())
-    , _tls(tlsConfiguration())
+    , _tls(HostConfig::tlsConfiguration())
     , _base(QStringLiteral("https://") + (host.isEmpty() ? HostConfig::apiHost() : host)) {
     _network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     // The phases have their own timers; Qt's transfer timeout would report a cancellation.

@@ -1,6 +1,10 @@
 #include "shell/HostConfig.h"
 
+#include <QLoggingCategory>
+#include <QSslCertificate>
 #include <QtGlobal>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 namespace {
 
@@ -51,4 +55,19 @@ QUrl HostConfig::staticUrl(const QString& path) {
 }
 QUrl HostConfig::socketUrl(const QString& path) {
     return onHost(QStringLiteral("wss"), apiHost(), path);
+}
+
+QSslConfiguration HostConfig::tlsConfiguration() {
+    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
+    tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
+    const QString file = caFile();
+    if (file.isEmpty())
+        return tls;
+    const QList<QSslCertificate> extra = QSslCertificate::fromPath(file, QSsl::Pem);
+    if (extra.isEmpty())
+        qCWarning(lcShell)
+            << "TAVELO_CA_FILE holds no PEM certificate; only the system's authorities are trusted";
+    else
+        tls.addCaCertificates(extra);
+    return tls;
 }

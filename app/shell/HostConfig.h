@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 
@@ -13,6 +14,9 @@ public:
     static QString publicWebHost(); // TAVELO_PUBLIC_WEB_HOST
     static QString staticHost();    // TAVELO_STATIC_HOST
     static QString caFile();        // TAVELO_CA_FILE, empty when unset
+    // What every connection to the service trusts: the system's authorities plus the one in
+    // TAVELO_CA_FILE, peers always verified. An unreadable file is logged and ignored.
+    static QSslConfiguration tlsConfiguration();
 
     // https://<host><path>
     static QUrl apiUrl(const QString& path);

@@ -148,11 +148,7 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
 QCoro::Task<QByteArray> ImageCache::_download(QUrl url) {
     QNetworkRequest request(url);
     request.setMaximumRedirectsAllowed(5);
-    QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-    const QString caFile = HostConfig::caFile();
-    if (!caFile.isEmpty())
-        ssl.addCaCertificates(caFile);
-    request.setSslConfiguration(ssl);
+    request.setSslConfiguration(HostConfig::tlsConfiguration());
     QNetworkReply* reply = _network->get(request);
     // A picture is never this big: stop instead of filling memory with whatever comes.
     connect(reply, &QNetworkReply::downloadProgress, reply, [reply](qint64 received, qint64 total) {

@@ -2,6 +2,7 @@
 
 #include "api/SongProvider.h"
 #include "kit/ServiceRegistry.h"
+#include "shell/HostConfig.h"
 #include "store/DoConvert.h"
 #include "store/DownloadsQuery.h"
 #include "store/RealmDB.h"
@@ -22,14 +23,6 @@
 #include <qcorotimer.h>
 
 namespace {
-
-QSslConfiguration tlsConfiguration() {
-    QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
-    const QString caFile = qEnvironmentVariable("TAVELO_CA_FILE").trimmed();
-    if (!caFile.isEmpty() && !tls.addCaCertificates(caFile))
-        qCWarning(lcStore).noquote() << "cannot read the certificate authority in" << caFile;
-    return tls;
-}
 
 bool isWebAddress(const QString& address) {
     const QUrl url(address);
@@ -218,7 +211,7 @@ QCoro::Task<RealmDownloadService::TransferResult> RealmDownloadService::_transfe
         co_return result;
     }
     QNetworkRequest request{QUrl(address)};
-    request.setSslConfiguration(tlsConfiguration());
+    request.setSslConfiguration(HostConfig::tlsConfiguration());
     request.setTransferTimeout(30000);
     std::unique_ptr<QNetworkReply> reply(_network->get(request));
     QNetworkReply* raw = reply.get();
