@@ -1,6 +1,7 @@
 #include "playback/MpvPlayer.h"
 
 #include "playback/PlaybackLog.h"
+#include "shell/HostConfig.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -48,7 +49,7 @@ bool isPlayableAddress(const QString& address) {
 
 MpvPlayer::Options MpvPlayer::Options::fromEnvironment() {
     Options options;
-    options.caFile = qEnvironmentVariable("TAVELO_CA_FILE").trimmed();
+    options.caFile = HostConfig::caFile();
     options.nullAudio = qEnvironmentVariable("TAVELO_AO_NULL") == QLatin1String("1");
     return options;
 }
