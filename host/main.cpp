@@ -1,10 +1,14 @@
 // Tavelo: opens the main window, starts the application in it and runs the event loop.
 #include "HostVersion.h"
 #include "MainWindow.h"
+#include "QuitOnSignal.h"
+#include "SingleInstance.h"
 #include "root/RunApp.h"
 #include "windowframe/WindowFrame.h"
 
+#include <QDir>
 #include <QGuiApplication>
+#include <QStandardPaths>
 
 #include <clocale>
 #include <cstdio>
@@ -31,11 +35,30 @@ int main(int argc, char* argv[]) {
     // The media engine parses numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 
+    // A second start on the same profile brings the running window forward and leaves before
+    // anything of the profile (store, settings, media-session name) is touched.
+    QString runtimeFolder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (runtimeFolder.isEmpty())
+        runtimeFolder = QDir::tempPath();
+    SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), runtimeFolder);
+    if (instance.claim() == SingleInstance::Role::second)
+        return 0;
+    QuitOnSignal quitOnSignal;
+
     MainWindow window;
     if (!window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720))) {
         std::fputs("Failed to create view controller.\n", stderr);
         return 1;
     }
+    QObject::connect(&instance, &SingleInstance::activationRequested, &window.view(), [&window] {
+        QQuickView& view = window.view();
+        if (!view.isVisible())
+            return; // still starting: it shows itself when ready
+        if (view.windowStates() & Qt::WindowMinimized)
+            view.setWindowStates(view.windowStates() & ~Qt::WindowMinimized);
+        view.raise();
+        view.requestActivate();
+    });
     // Everything after the program name goes to the entry point, which ignores it.
     runApp(window.view(), application.arguments().mid(1));
     const int code = application.exec();
