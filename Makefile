@@ -4,7 +4,7 @@ PRESET ?= dev
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test
+.PHONY: run test package
 
 run:
 	scripts/install-deps
@@ -17,3 +17,10 @@ test:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET)
+
+# A Debian package of the program from the release build (build/release/tavelo_*.deb).
+package:
+	scripts/install-deps
+	cmake --preset release >/dev/null
+	cmake --build --preset release
+	cd build/release && cpack -G DEB
