@@ -1,28 +1,16 @@
 #include "playback/PlayService.h"
 
-#include "account/SharedUtil.h"
-#include "api/bo/JumpBo.h"
 #include "kit/ServiceRegistry.h"
-#include "mediasession/BaseAudioHandler.h"
-#include "playback/ApiSongSource.h"
-#include "playback/MpvPlayer.h"
 #include "playback/PlaybackLog.h"
+#include "playback/PlayerEngine.h"
+#include "playback/SongSource.h"
 #include "playback/StringUtil.h"
-#include "playback/TaveloAudioHandler.h"
-#include "shell/HostConfig.h"
-#include "shell/NowPlaying.h"
 #include "shell/Strings.h"
 #include "shell/UiDoors.h"
 #include "store/DownloadService.h"
-#include "store/RealmDB.h"
-
-#ifdef TAVELO_HAS_MENK_UNICODE
-#include "mongol/MenkUnicode.h"
-#endif
 
 #include <QJSEngine>
 #include <QPointer>
-#include <QQmlEngine>
 
 #include <qcorotimer.h>
 
@@ -31,18 +19,6 @@
 #include <random>
 
 namespace {
-
-QString toSystemText(const QString& menk) {
-#ifdef TAVELO_HAS_MENK_UNICODE
-    return MenkUnicode::toUnicode(menk);
-#else
-    return menk;
-#endif
-}
-
-QUrl defaultPicture() {
-    return HostConfig::staticUrl(QStringLiteral("/staticweb/img/mindex-bg.jpg"));
-}
 
 QVariantMap songMap(const SongBo& song) {
     QVariantMap map{{QStringLiteral("id"), song.id},
@@ -57,30 +33,22 @@ QVariantMap songMap(const SongBo& song) {
 
 } // namespace
 
-PlayService::PlayService()
-    : PlayService(Dependencies()) {}
-
 PlayService::PlayService(Dependencies dependencies)
     : _dependencies(std::move(dependencies))
+    , _songs(_dependencies.songs)
+    , _downloads(_dependencies.downloads)
+    , _doors(_dependencies.doors)
     , _retryInterval(_dependencies.retryInterval)
-    , _playingList(std::make_shared<const QList<SongBo>>())
-    , _currentSong(std::make_shared<const SongDetailBo>(placeholder())) {
-    _playMode = playModeFromText(SharedUtil::getString(SharedKey::playMode, QStringLiteral("loop")))
-                    .value_or(PlayMode::loop);
-    _volume = SharedUtil::getDouble();
-    if (!std::isfinite(_volume))
-        _volume = 1.0;
-    _player = _dependencies.makeEngine ? _dependencies.makeEngine() : std::make_unique<MpvPlayer>();
-    _songs = _dependencies.songs ? _dependencies.songs : std::make_shared<ApiSongSource>();
-    _downloads = _dependencies.downloads ? _dependencies.downloads
-                                         : kit::ServiceRegistry::instance().find<DownloadService>();
-    _mediaSession = _dependencies.mediaSession ? _dependencies.mediaSession : audioHandler;
-    // Home-page links that name a song play it here.
-    QPointer<PlayService> self(this);
-    JumpBo::setPlayWithSongIdHandler([self](const QString& songId) {
-        if (self)
-            self->playWithSongId(songId);
-    });
+    , _queue(new PlayQueueModel(this))
+    , _currentSong(std::make_shared<const SongDetailBo>(placeholder(_dependencies.defaultPicture))) {
+    _playMode = _dependencies.playMode;
+    _volume = std::isfinite(_dependencies.volume) ? _dependencies.volume : 1.0;
+    if (_dependencies.makeEngine)
+        _player = _dependencies.makeEngine();
+    if (!_player)
+        qCWarning(lcPlayback) << "no media engine: nothing will play";
+    if (!_songs)
+        qCWarning(lcPlayback) << "no song source: only downloaded songs will play";
 }
 
 PlayService::~PlayService() {
@@ -99,11 +67,11 @@ PlayService* PlayService::create(QQmlEngine*, QJSEngine*) {
     return service;
 }
 
-SongDetailBo PlayService::placeholder() {
+SongDetailBo PlayService::placeholder(const QUrl& picture) {
     SongDetailBo song;
     song.name = Strings::tr(QStringLiteral("empty_content"));
     song.sn = Strings::tr(QStringLiteral("select_content_to_listen"));
-    song.photos = defaultPicture().toString();
+    song.photos = picture.toString();
     song.path = QString();
     return song;
 }
@@ -111,9 +79,11 @@ SongDetailBo PlayService::placeholder() {
 // ---- reactive values ------------------------------------------------------------------------
 
 void PlayService::setPlayingList(SongList list) {
-    if (!list || list == _playingList)
+    if (!list || list == _queue->songs())
         return;
-    _playingList = std::move(list);
+    _queue->setSongs(std::move(list));
+    // The order is the service's own: it is ready before anyone hears of the new queue.
+    _rebuildOrder();
     emit playingListChanged();
 }
 
@@ -121,6 +91,7 @@ void PlayService::setCurrentSong(Song song) {
     if (!song || song == _currentSong)
         return;
     _currentSong = std::move(song);
+    _queue->setCurrentId(_currentSong->id);
     emit currentSongChanged();
 }
 
@@ -174,35 +145,26 @@ void PlayService::setIsLike(bool like) {
 // ---- start and close ------------------------------------------------------------------------
 
 void PlayService::start() {
-    if (_started)
+    if (_started || _closed)
         return;
     _started = true;
-    _watchers << connect(this, &PlayService::playingListChanged, this, &PlayService::_onQueueChanged)
-              << connect(this, &PlayService::currentSongChanged, this, &PlayService::_onCurrentSongChanged)
-              << connect(this, &PlayService::playerStateChanged, this, &PlayService::_onPlayerStateChanged)
-              << connect(this, &PlayService::durationChanged, this, &PlayService::_onDurationChanged);
-    _initPlayer();
-    _restore();
-}
-
-void PlayService::_initPlayer() {
     _setVolume(_volume);
     _watchers << connect(this, &PlayService::volumeChanged, this, &PlayService::_onVolumeChanged);
-    PlayerEngine* engine = _player.get();
-    _subscriptions << connect(engine, &PlayerEngine::durationChanged, this, &PlayService::setDuration)
-                   << connect(engine, &PlayerEngine::positionChanged, this, &PlayService::setPosition)
-                   << connect(engine, &PlayerEngine::playingChanged, this, &PlayService::_onPlaying)
-                   << connect(engine, &PlayerEngine::completedChanged, this, &PlayService::_onCompleted);
+    if (PlayerEngine* engine = _player.get()) {
+        _subscriptions << connect(engine, &PlayerEngine::durationChanged, this, &PlayService::setDuration)
+                       << connect(engine, &PlayerEngine::positionChanged, this, &PlayService::setPosition)
+                       << connect(engine, &PlayerEngine::playingChanged, this, &PlayService::_onPlaying)
+                       << connect(engine, &PlayerEngine::completedChanged, this, &PlayService::_onCompleted);
+    }
 }
 
-void PlayService::_restore() {
-    const QList<SongBo> songs = RealmDB::defaultDB().getPlayingSongs();
-    if (songs.isEmpty())
+void PlayService::restore(const QList<SongBo>& stored, const std::optional<QString>& storedSongId) {
+    if (stored.isEmpty())
         return;
-    QString id = SharedUtil::getStringNullable(SharedKey::playingSongId).value_or(QString());
+    QString id = storedSongId.value_or(QString());
     if (id.isEmpty())
-        id = songs.first().id;
-    setList(songs, id, false);
+        id = stored.first().id;
+    setList(stored, id, false);
 }
 
 void PlayService::onClose() {
@@ -216,80 +178,17 @@ void PlayService::onClose() {
     _subscriptions.clear();
     _watchers.clear();
     _player.reset();
-    JumpBo::setPlayWithSongIdHandler(nullptr);
 }
 
 // ---- watchers -------------------------------------------------------------------------------
 
-void PlayService::_onQueueChanged() {
-    _playOrder = *_playingList;
+void PlayService::_rebuildOrder() {
+    _playOrder = *_queue->songs();
     if (_playMode == PlayMode::random) {
-        static std::mt19937 random{std::random_device{}()};
+        std::random_device seed;
+        std::mt19937 random{seed()};
         std::shuffle(_playOrder.begin(), _playOrder.end(), random);
     }
-    RealmDB::defaultDB().replacePlayingSong(*_playingList);
-    if (_mediaSession) {
-        QList<mediasession::MediaItem> items;
-        items.reserve(_playingList->size());
-        for (const SongBo& song : *_playingList)
-            items.append(_mediaItem(song, false));
-        _mediaSession->updateQueue(items);
-    }
-}
-
-void PlayService::_onCurrentSongChanged() {
-    const SongDetailBo& song = *_currentSong;
-    SharedUtil::put(SharedKey::playingSongId, song.id);
-    if (song.id.isEmpty())
-        NowPlaying::instance()->clear();
-    else
-        NowPlaying::instance()->set(song.id, song.name, song.sn, song.photos.value_or(QString()));
-    if (!_mediaSession)
-        return;
-    _mediaSession->updateMediaItem(_mediaItem(song, true));
-    // Says "playing" whatever the engine does: the next state change puts it right.
-    _publishPlaybackState(true);
-}
-
-void PlayService::_onPlayerStateChanged() {
-    if (_mediaSession)
-        _publishPlaybackState(_playerState == PlayerState::playing);
-}
-
-void PlayService::_onDurationChanged() {
-    if (!_mediaSession)
-        return;
-    _publishPlaybackState(_mediaSession->playbackState().playing);
-    if (std::optional<mediasession::MediaItem> item = _mediaSession->mediaItem()) {
-        item->duration = _duration;
-        _mediaSession->updateMediaItem(*item);
-    }
-}
-
-void PlayService::_publishPlaybackState(bool playing) {
-    using mediasession::MediaAction;
-    mediasession::PlaybackState state;
-    state.controls = {{MediaAction::skipToPrevious, QStringLiteral("Previous")},
-                      {MediaAction::pause, QStringLiteral("Pause")},
-                      {MediaAction::stop, QStringLiteral("Stop")},
-                      {MediaAction::play, QStringLiteral("Play")},
-                      {MediaAction::skipToNext, QStringLiteral("Next")}};
-    state.systemActions = {MediaAction::seek, MediaAction::seekForward, MediaAction::seekBackward};
-    state.compactActionIndices = {0, 1, 3};
-    state.processingState = mediasession::ProcessingState::ready;
-    state.playing = playing;
-    state.updatePosition = _position;
-    _mediaSession->setPlaybackState(state);
-}
-
-mediasession::MediaItem PlayService::_mediaItem(const SongBo& song, bool withPicture) const {
-    mediasession::MediaItem item;
-    item.id = song.id;
-    item.title = toSystemText(song.name);
-    item.artist = toSystemText(song.sn);
-    item.artUri = withPicture && song.photos ? QUrl(*song.photos) : defaultPicture();
-    item.playable = true;
-    return item;
 }
 
 void PlayService::_onVolumeChanged() {
@@ -301,7 +200,6 @@ void PlayService::_onVolumeChanged() {
         setVolume(1.0);
         return;
     }
-    SharedUtil::put(SharedKey::volume, _volume);
     _setVolume(_volume);
 }
 
@@ -332,8 +230,8 @@ void PlayService::_onCompleted(bool completed) {
 
 void PlayService::setList(QList<SongBo> list, const QString& id, bool autoPlay) {
     setPlayingList(std::make_shared<const QList<SongBo>>(std::move(list)));
-    // The queue step has already rebuilt the order (the watcher runs synchronously).
-    const int index = _indexInOrder(id);
+    // The order was rebuilt before anyone heard of the new queue.
+    const qsizetype index = PlayQueueModel::indexOf(_playOrder, id);
     if (index >= 0)
         _playSong(_playOrder.at(index), autoPlay);
 }
@@ -341,10 +239,8 @@ void PlayService::setList(QList<SongBo> list, const QString& id, bool autoPlay) 
 void PlayService::play(const SongBo& song) {
     if (song.id == _currentSong->id)
         return;
-    const auto it = std::find_if(_playingList->begin(), _playingList->end(),
-                                 [&](const SongBo& queued) { return queued.id == song.id; });
-    if (it != _playingList->end()) {
-        _playSong(*it, true);
+    if (const SongBo* queued = _queue->find(song.id)) {
+        _playSong(*queued, true);
         return;
     }
     insert(song);
@@ -352,19 +248,17 @@ void PlayService::play(const SongBo& song) {
 }
 
 void PlayService::playQueued(const QString& id) {
-    const auto it = std::find_if(_playingList->begin(), _playingList->end(),
-                                 [&](const SongBo& queued) { return queued.id == id; });
-    if (it != _playingList->end())
-        play(*it);
+    if (const SongBo* queued = _queue->find(id))
+        play(*queued);
 }
 
 QCoro::Task<> PlayService::playWithSongId(QString id) {
-    const auto it = std::find_if(_playingList->begin(), _playingList->end(),
-                                 [&](const SongBo& queued) { return queued.id == id; });
-    if (it != _playingList->end()) {
-        play(*it);
+    if (const SongBo* queued = _queue->find(id)) {
+        play(*queued);
         co_return;
     }
+    if (!_songs)
+        co_return;
     QPointer<PlayService> self(this);
     std::shared_ptr<SongSource> songs = _songs;
     const std::optional<SongDetailBo> detail = co_await songs->detail(id);
@@ -374,43 +268,33 @@ QCoro::Task<> PlayService::playWithSongId(QString id) {
 }
 
 void PlayService::insert(const SongBo& song) {
-    QList<SongBo> queue = *_playingList;
+    QList<SongBo> queue = *_queue->songs();
     queue.removeIf([&](const SongBo& queued) { return queued.id == song.id; });
-    const QString currentId = _currentSong->id;
-    const auto current = std::find_if(queue.begin(), queue.end(),
-                                      [&](const SongBo& queued) { return queued.id == currentId; });
-    if (current == queue.end())
+    const qsizetype current = PlayQueueModel::indexOf(queue, _currentSong->id);
+    if (current < 0)
         queue.append(song);
     else
-        queue.insert(std::next(current), song);
+        queue.insert(current + 1, song);
     setPlayingList(std::make_shared<const QList<SongBo>>(std::move(queue)));
 }
 
 void PlayService::deleteSong(const QString& id) {
     if (id == _currentSong->id)
         return;
-    QList<SongBo> queue = *_playingList;
+    QList<SongBo> queue = *_queue->songs();
     queue.removeIf([&](const SongBo& queued) { return queued.id == id; });
     setPlayingList(std::make_shared<const QList<SongBo>>(std::move(queue)));
 }
 
-int PlayService::_indexInOrder(const QString& id) const {
-    for (int i = 0; i < _playOrder.size(); ++i) {
-        if (_playOrder.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
-
 void PlayService::playNext() {
-    const int index = _indexInOrder(_currentSong->id);
+    const qsizetype index = PlayQueueModel::indexOf(_playOrder, _currentSong->id);
     if (index < 0)
         return;
     _playSong(_playOrder.at(index == _playOrder.size() - 1 ? 0 : index + 1));
 }
 
 void PlayService::playPrevious() {
-    const int index = _indexInOrder(_currentSong->id);
+    const qsizetype index = PlayQueueModel::indexOf(_playOrder, _currentSong->id);
     if (index < 0)
         return;
     _playSong(_playOrder.at(index == 0 ? _playOrder.size() - 1 : index - 1));
@@ -435,7 +319,7 @@ QCoro::Task<> PlayService::playOrPause() {
     const QString address = co_await StringUtil::source(*song->path, song->idsText());
     if (!self || !self->_player || self->_currentSong != song)
         co_return;
-    _player->open(address, true);
+    _open(*song, address, true);
 }
 
 void PlayService::playOrPauseNow() {
@@ -444,8 +328,7 @@ void PlayService::playOrPauseNow() {
 
 void PlayService::changeMode() {
     setPlayMode(nextPlayMode(_playMode));
-    SharedUtil::put(SharedKey::playMode, playModeText(_playMode));
-    setList(*_playingList, _currentSong->id, true);
+    setList(*_queue->songs(), _currentSong->id, true);
 }
 
 QCoro::Task<> PlayService::seek(microseconds position) {
@@ -458,7 +341,7 @@ QCoro::Task<> PlayService::seek(microseconds position) {
 
 QCoro::Task<> PlayService::toggleLike() {
     const QString id = _currentSong->id;
-    if (id.isEmpty())
+    if (id.isEmpty() || !_songs)
         co_return;
     const bool wanted = !_isLike;
     setIsLike(wanted);
@@ -475,12 +358,31 @@ void PlayService::toggleLikeNow() {
 }
 
 QCoro::Task<> PlayService::_fetchLike(QString songId) {
+    if (!_songs)
+        co_return;
     QPointer<PlayService> self(this);
     std::shared_ptr<SongSource> songs = _songs;
     const std::optional<bool> like = co_await songs->isLike(songId);
     if (!self || !like || self->_currentSong->id != songId)
         co_return;
     setIsLike(*like);
+}
+
+void PlayService::_showMembersNotice() {
+    if (!_doors)
+        return;
+    UiDoors* doors = _doors;
+    MongolDialogOptions options;
+    options.textCancel = Strings::tr(QStringLiteral("know"));
+    options.onCancel = [doors] { doors->closeDialog({}); };
+    options.barrierDismissible = true;
+    // Not awaited: the song goes on loading behind the notice.
+    doors->dialog(Strings::tr(QStringLiteral("vip_user_can_listen_all")), options);
+}
+
+void PlayService::_open(const SongDetailBo& song, const QString& address, bool play) {
+    _loadedSongId = song.id;
+    _player->open(address, play);
 }
 
 QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
@@ -500,7 +402,7 @@ QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
         std::optional<SongDetailBo> detail;
         if (DownloadService* downloads = _downloads)
             detail = co_await downloads->downloadDetail(song.id);
-        if (!detail && stillCurrent())
+        if (!detail && songs && stillCurrent())
             detail = co_await songs->detail(song.id);
         if (!stillCurrent())
             co_return;
@@ -509,14 +411,8 @@ QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
             continue;
         }
 
-        if (detail->listingpay == 1) {
-            MongolDialogOptions options;
-            options.textCancel = Strings::tr(QStringLiteral("know"));
-            options.onCancel = [] { GetUtil::back(); };
-            options.barrierDismissible = true;
-            // Not awaited: the song goes on loading behind the notice.
-            GetUtil::defaultMongolDialog(Strings::tr(QStringLiteral("vip_user_can_listen_all")), options);
-        }
+        if (detail->listingpay == 1)
+            _showMembersNotice();
         _fetchLike(song.id);
         const Song current = std::make_shared<const SongDetailBo>(*detail);
         setCurrentSong(current);
@@ -525,7 +421,7 @@ QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
         const QString address = co_await StringUtil::source(*detail->path, detail->idsText());
         if (!self || self->_closed || self->_currentSong != current || !_player)
             co_return;
-        _player->open(address, autoPlay);
+        _open(*current, address, autoPlay);
         co_return;
     }
     if (self)
@@ -534,11 +430,12 @@ QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
 }
 
 QVariantList PlayService::playingListForQml() const {
-    QVariantList list;
-    list.reserve(_playingList->size());
-    for (const SongBo& song : *_playingList)
-        list.append(songMap(song));
-    return list;
+    const SongList list = _queue->songs();
+    QVariantList out;
+    out.reserve(list->size());
+    for (const SongBo& song : *list)
+        out.append(songMap(song));
+    return out;
 }
 
 QVariantMap PlayService::currentSongForQml() const {

@@ -4,11 +4,13 @@
 #include "api/bo/SongDetailBo.h"
 #include "kit/Closable.h"
 #include "playback/PlayMode.h"
+#include "playback/PlayQueueModel.h"
 #include "playback/PlayerState.h"
 
 #include <QList>
 #include <QMetaObject>
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -18,16 +20,14 @@
 #include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DownloadService;
 class PlayerEngine;
 class SongSource;
+class UiDoors;
 class QQmlEngine;
 class QJSEngine;
-namespace mediasession {
-class BaseAudioHandler;
-struct MediaItem;
-} // namespace mediasession
 
 // The play queue and the media engine. It owns the queue and the order it is walked in, the
 // mode, the current song, what the engine is doing, position, duration, volume and the liked
@@ -35,11 +35,17 @@ struct MediaItem;
 //
 // Lists and songs are shared, immutable objects: a new object always counts as a change, even
 // with equal content (a mode change re-runs the queue step with a copy of the queue).
+//
+// It knows nothing of who follows it: the media session, the frame's now-playing line, the
+// stored queue and the settings are adaptors that the composition root hands this service and
+// that watch its signals (see PlayObservers).
 class PlayService : public QObject, public kit::Closable {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
     Q_PROPERTY(QVariantList playingList READ playingListForQml NOTIFY playingListChanged)
+    // The queue as a list model, for the queue panel.
+    Q_PROPERTY(PlayQueueModel* queue READ queue CONSTANT)
     Q_PROPERTY(QVariantMap currentSong READ currentSongForQml NOTIFY currentSongChanged)
     Q_PROPERTY(PlayModes::PlayMode playMode READ playMode NOTIFY playModeChanged)
     Q_PROPERTY(PlayerStates::PlayerState playerState READ playerState NOTIFY playerStateChanged)
@@ -55,18 +61,20 @@ public:
     using Song = std::shared_ptr<const SongDetailBo>;
     using microseconds = std::chrono::microseconds;
 
-    // What the service works with; whatever is left empty is the application's own.
+    // What the service works with, all handed in by the composition root.
     struct Dependencies {
         std::function<std::unique_ptr<PlayerEngine>()> makeEngine; // libmpv
         std::shared_ptr<SongSource> songs;                         // the service API
-        DownloadService* downloads = nullptr;                      // the registered one
-        mediasession::BaseAudioHandler* mediaSession = nullptr;    // the process's audioHandler
+        DownloadService* downloads = nullptr;                      // none: nothing is downloaded
+        UiDoors* doors = nullptr;                                  // the members' notice
+        PlayMode playMode = PlayMode::loop;                        // as stored
+        double volume = 1.0;                                       // as stored
+        QUrl defaultPicture;                                       // the placeholder song's
         std::chrono::milliseconds retryInterval{1000};             // between detail attempts
     };
 
     static constexpr int maxDetailAttempts = 10;
 
-    PlayService();
     explicit PlayService(Dependencies dependencies);
     ~PlayService() override;
 
@@ -74,15 +82,19 @@ public:
     static PlayService* find();
     static PlayService* create(QQmlEngine*, QJSEngine*);
 
-    // The initialisation hook: watchers, the engine, the stored queue.
+    // The initialisation hook: the engine and the volume. Observers are attached before it.
     void start();
+    // Takes the queue and current song id kept from the last run: loads that song (the first
+    // one when no id was kept) paused at its start; an id that names no song loads nothing.
+    void restore(const QList<SongBo>& stored, const std::optional<QString>& storedSongId);
     // Ends the watchers and engine subscriptions and disposes of the engine.
     void onClose() override;
 
     // The empty song shown while nothing is chosen.
-    static SongDetailBo placeholder();
+    static SongDetailBo placeholder(const QUrl& picture);
 
-    SongList playingList() const { return _playingList; }
+    SongList playingList() const { return _queue->songs(); }
+    PlayQueueModel* queue() const { return _queue; }
     Song currentSong() const { return _currentSong; }
     PlayMode playMode() const { return _playMode; }
     PlayerState playerState() const { return _playerState; }
@@ -134,6 +146,8 @@ public:
     // Tests shorten the pause between detail attempts.
     void setRetryInterval(std::chrono::milliseconds interval) { _retryInterval = interval; }
     PlayerEngine* engine() const { return _player.get(); }
+    // The id of the song the engine holds (empty when it holds none).
+    QString loadedSongId() const { return _loadedSongId; }
 
 signals:
     void playingListChanged();
@@ -148,29 +162,25 @@ signals:
 private:
     QCoro::Task<> _playSong(SongBo song, bool autoPlay = true);
     QCoro::Task<> _fetchLike(QString songId);
-    void _initPlayer();
-    void _restore();
+    void _showMembersNotice();
+    void _open(const SongDetailBo& song, const QString& address, bool play);
+    void _stopEngine();
     void _setVolume(double volume);
-    void _onQueueChanged();
-    void _onCurrentSongChanged();
-    void _onPlayerStateChanged();
-    void _onDurationChanged();
+    void _rebuildOrder();
     void _onVolumeChanged();
     void _onPlaying(bool playing);
     void _onCompleted(bool completed);
-    void _publishPlaybackState(bool playing);
-    mediasession::MediaItem _mediaItem(const SongBo& song, bool withPicture) const;
-    int _indexInOrder(const QString& id) const;
 
     Dependencies _dependencies;
     std::unique_ptr<PlayerEngine> _player;
     std::shared_ptr<SongSource> _songs;
     DownloadService* _downloads = nullptr;
-    mediasession::BaseAudioHandler* _mediaSession = nullptr;
+    UiDoors* _doors = nullptr;
     std::chrono::milliseconds _retryInterval;
 
-    SongList _playingList;
+    PlayQueueModel* _queue; // a child
     Song _currentSong;
+    QString _loadedSongId;
     PlayMode _playMode = PlayMode::loop;
     PlayerState _playerState = PlayerState::stopped;
     microseconds _position{0};

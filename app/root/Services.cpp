@@ -3,10 +3,17 @@
 #include "api/bo/JumpBo.h"
 #include "kit/ServiceRegistry.h"
 #include "mediasession/MediaSession.h"
+#include "playback/ApiSongSource.h"
 #include "playback/LrcService.h"
 #include "playback/MpvPlayer.h"
+#include "playback/PlayObservers.h"
 #include "playback/PlayService.h"
+#include "playback/RealmQueueStore.h"
+#include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
+#include "shell/HostConfig.h"
+#include "shell/NowPlaying.h"
+#include "shell/UiDoors.h"
 #include "store/RealmDB.h"
 #include "store/RealmDownloadService.h"
 
@@ -15,6 +22,51 @@
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRoot, "tavelo.root")
+
+namespace {
+
+// What follows the play service from outside, with the stores it writes to. Registered after
+// the service, so the ordered shutdown detaches it first.
+class PlayServiceFollowers : public kit::Closable {
+public:
+    PlayServiceFollowers(PlayService& service, const QUrl& defaultPicture)
+        : _queueStore(RealmDB::defaultDB())
+        , _observers(service, PlayObservers::Targets{_settings, _queueStore, NowPlaying::instance(),
+                                                     audioHandler, defaultPicture}) {}
+
+    void onClose() override { _observers.onClose(); }
+
+    PlaySettings& settings() { return _settings; }
+    QueueStore& queueStore() { return _queueStore; }
+
+private:
+    SharedPlaySettings _settings;
+    RealmQueueStore _queueStore;
+    PlayObservers _observers;
+};
+
+std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
+    const SharedPlaySettings stored;
+    PlayService::Dependencies deps;
+    deps.makeEngine = [] { return std::make_unique<MpvPlayer>(); };
+    deps.songs = std::make_shared<ApiSongSource>();
+    deps.downloads = registry.find<DownloadService>();
+    deps.doors = &UiDoors::current();
+    // Only this service writes the mode; an unknown text is read as the first mode.
+    deps.playMode = playModeFromText(stored.playMode()).value_or(PlayMode::loop);
+    deps.volume = stored.volume();
+    deps.defaultPicture = HostConfig::staticUrl(QStringLiteral("/staticweb/img/mindex-bg.jpg"));
+    auto service = std::make_unique<PlayService>(deps);
+    // The followers listen before anything happens: the restored queue is stored and published
+    // like any other.
+    PlayServiceFollowers* followers = registry.put<PlayServiceFollowers>(
+        std::make_unique<PlayServiceFollowers>(*service, deps.defaultPicture), QString(), true);
+    service->start();
+    service->restore(followers->queueStore().playingSongs(), followers->settings().playingSongId());
+    return service;
+}
+
+} // namespace
 
 namespace services {
 
@@ -39,13 +91,7 @@ void registerInitialServices() {
     auto downloads = std::make_unique<RealmDownloadService>();
     downloads->start();
     registry.put<DownloadService>(std::move(downloads), QString(), true);
-    registry.lazyPut<PlayService>(
-        [] {
-            auto service = std::make_unique<PlayService>();
-            service->start();
-            return service;
-        },
-        QString(), true);
+    registry.lazyPut<PlayService>([&registry] { return makePlayService(registry); }, QString(), true);
     registry.lazyPut<LrcService>(
         [] {
             auto service = std::make_unique<LrcService>();
@@ -54,6 +100,7 @@ void registerInitialServices() {
         },
         QString(), true);
     // Home-page links that name a song need the play service even before a page looked it up.
+    // This is the link's only handler: the service itself knows nothing of links.
     JumpBo::setPlayWithSongIdHandler([](const QString& songId) {
         if (PlayService* service = PlayService::find())
             service->playWithSongId(songId);

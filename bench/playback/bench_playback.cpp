@@ -4,6 +4,9 @@
 // Run: bench_playback [--null-audio]
 #include "DevServerProcess.h"
 
+#include "playback/ApiSongSource.h"
+#include "playback/MediaSessionPublisher.h"
+#include "playback/MpvPlayer.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
 #include "store/RealmDB.h"
@@ -78,8 +81,10 @@ int main(int argc, char** argv) {
 
     TaveloAudioHandler handler;
     PlayService::Dependencies deps;
-    deps.mediaSession = &handler;
+    deps.makeEngine = [] { return std::make_unique<MpvPlayer>(); };
+    deps.songs = std::make_shared<ApiSongSource>();
     PlayService service(deps);
+    MediaSessionPublisher publisher(service, handler, QUrl());
     service.start();
 
     // Click-to-sound, 20 runs: a new list each time, a different song each time.

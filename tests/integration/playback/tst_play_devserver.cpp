@@ -1,5 +1,7 @@
 #include "DevServerProcess.h"
 
+#include "playback/ApiSongSource.h"
+#include "playback/MediaSessionPublisher.h"
 #include "playback/MpvPlayer.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
@@ -38,8 +40,10 @@ private slots:
     void playsTheSongToItsEndAndGoesOnToTheNext() {
         TaveloAudioHandler handler;
         PlayService::Dependencies deps;
-        deps.mediaSession = &handler;
+        deps.makeEngine = [] { return std::make_unique<MpvPlayer>(); };
+        deps.songs = std::make_shared<ApiSongSource>();
         PlayService service(deps);
+        MediaSessionPublisher publisher(service, handler, QUrl());
         service.start();
 
         service.setList({catalogueSong(QStringLiteral("3001")), catalogueSong(QStringLiteral("3002"))},

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "playback/PlaySettings.h"
 #include "playback/PlayerEngine.h"
+#include "playback/QueueStore.h"
 #include "playback/SongSource.h"
 #include "shell/UiDoors.h"
 #include "store/DownloadService.h"
@@ -14,6 +16,17 @@
 
 #include <chrono>
 
+// One list of what the fakes below were asked to do, in the order they were asked, so that a
+// test can compare the order of effects across them.
+using EffectLog = QStringList;
+
+inline QString idList(const QList<SongBo>& songs) {
+    QStringList ids;
+    for (const SongBo& song : songs)
+        ids << song.id;
+    return ids.join(QLatin1Char(','));
+}
+
 // An engine that records what it is asked and reports what the test tells it to.
 class FakeEngine : public PlayerEngine {
     Q_OBJECT
@@ -23,21 +36,80 @@ public:
     QList<double> volumes;
     int plays = 0;
     int pauses = 0;
+    EffectLog* log = nullptr;
 
-    void open(const QString& address, bool play) override { opened.append({address, play}); }
+    void open(const QString& address, bool play) override {
+        opened.append({address, play});
+        record(QStringLiteral("engine open ") + address);
+    }
     void play() override { ++plays; }
     void pause() override { ++pauses; }
     QCoro::Task<> seek(std::chrono::microseconds position) override {
         seeks.append(position);
         co_return;
     }
-    void setVolume(double volume) override { volumes.append(volume); }
+    void setVolume(double volume) override {
+        volumes.append(volume);
+        record(QStringLiteral("engine volume %1").arg(volume));
+    }
 
     void reportsPlaying(bool playing) { reportPlaying(playing); }
     void reportsCompleted(bool completed) { reportCompleted(completed); }
     void reportsDuration(std::chrono::microseconds duration) { reportDuration(duration); }
     void reportsPosition(std::chrono::microseconds position) { reportPosition(position); }
     QString lastAddress() const { return opened.isEmpty() ? QString() : opened.last().first; }
+
+private:
+    void record(const QString& effect) {
+        if (log)
+            log->append(effect);
+    }
+};
+
+// Settings kept in memory.
+class FakePlaySettings : public PlaySettings {
+public:
+    std::optional<QString> songId;
+    QString mode = QStringLiteral("loop");
+    double storedVolume = 1.0;
+    EffectLog* log = nullptr;
+
+    std::optional<QString> playingSongId() const override { return songId; }
+    QString playMode() const override { return mode; }
+    double volume() const override { return storedVolume; }
+    void setPlayingSongId(const QString& id) override {
+        songId = id;
+        record(QStringLiteral("setting song ") + id);
+    }
+    void setPlayMode(const QString& text) override {
+        mode = text;
+        record(QStringLiteral("setting mode ") + text);
+    }
+    void setVolume(double volume) override {
+        storedVolume = volume;
+        record(QStringLiteral("setting volume %1").arg(volume));
+    }
+
+private:
+    void record(const QString& effect) {
+        if (log)
+            log->append(effect);
+    }
+};
+
+// A stored queue kept in memory.
+class FakeQueueStore : public QueueStore {
+public:
+    QList<SongBo> stored;
+    EffectLog* log = nullptr;
+
+    QList<SongBo> playingSongs() override { return stored; }
+    bool replacePlayingSongs(const QList<SongBo>& songs) override {
+        stored = songs;
+        if (log)
+            log->append(QStringLiteral("store queue ") + idList(songs));
+        return true;
+    }
 };
 
 // The service's answers, each after a short delay like a real request.

@@ -1,16 +1,13 @@
 #include "PlaybackFakes.h"
 
-#include "account/SharedUtil.h"
-#include "api/bo/JumpBo.h"
+#include "playback/PlayObservers.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
 #include "shell/NowPlaying.h"
 #include "shell/Strings.h"
-#include "store/RealmDB.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <qcorotask.h>
@@ -59,28 +56,64 @@ QStringList idsOf(const QList<SongBo>& list) {
 class TestPlayService : public QObject {
     Q_OBJECT
 
-    QTemporaryDir _dir;
     FakeEngine* _engine = nullptr;
     std::shared_ptr<FakeSongSource> _songs;
     std::unique_ptr<FakeDownloads> _downloads;
     std::unique_ptr<TaveloAudioHandler> _handler;
+    FakePlaySettings _settings;
+    FakeQueueStore _store;
+    EffectLog _log;
     std::unique_ptr<PlayService> _service;
+    std::unique_ptr<PlayObservers> _observers;
     FakeDoors _doors;
 
+    // Built as the composition root builds it: the followers attached before the start, then
+    // the stored queue restored.
     PlayService& make() {
         PlayService::Dependencies deps;
         deps.makeEngine = [this] {
             auto engine = std::make_unique<FakeEngine>();
+            engine->log = &_log;
             _engine = engine.get();
             return engine;
         };
         deps.songs = _songs;
         deps.downloads = _downloads.get();
-        deps.mediaSession = _handler.get();
+        deps.doors = &_doors;
+        deps.playMode = playModeFromText(_settings.mode).value_or(PlayMode::loop);
+        deps.volume = _settings.storedVolume;
+        deps.defaultPicture = QUrl(QStringLiteral("https://static.test/staticweb/img/mindex-bg.jpg"));
         deps.retryInterval = 5ms;
         _service = std::make_unique<PlayService>(deps);
+        _observers = std::make_unique<PlayObservers>(
+            *_service, PlayObservers::Targets{_settings, _store, NowPlaying::instance(), _handler.get(),
+                                              deps.defaultPicture});
         _service->start();
+        _service->restore(_store.playingSongs(), _settings.playingSongId());
         return *_service;
+    }
+
+    // Puts what the media session and the frame publish into the effect log.
+    void recordPublishing() {
+        TaveloAudioHandler* handler = _handler.get();
+        connect(handler, &mediasession::BaseAudioHandler::queueChanged, handler, [this, handler] {
+            QStringList ids;
+            for (const mediasession::MediaItem& item : handler->queue())
+                ids << item.id;
+            _log << QStringLiteral("session queue ") + ids.join(QLatin1Char(','));
+        });
+        connect(handler, &mediasession::BaseAudioHandler::mediaItemChanged, handler, [this, handler] {
+            const mediasession::MediaItem item = *handler->mediaItem();
+            _log << QStringLiteral("session item ") + item.id +
+                        (item.duration ? QStringLiteral(" %1s").arg(item.duration->count() / 1000000)
+                                       : QString());
+        });
+        connect(handler, &mediasession::BaseAudioHandler::playbackStateChanged, handler, [this, handler] {
+            _log << (handler->playbackState().playing ? QStringLiteral("session playing")
+                                                      : QStringLiteral("session not playing"));
+        });
+        connect(NowPlaying::instance(), &NowPlaying::changed, handler,
+                [this] { _log << QStringLiteral("frame ") + NowPlaying::instance()->songId(); });
     }
 
     // Plays `id` from a fresh list and lets the engine say it plays.
@@ -114,8 +147,6 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
         QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-        QVERIFY(RealmDB::defaultDB().open(_dir.filePath(QStringLiteral("default.realm"))));
-        UiDoors::install(&_doors);
     }
 
     void init() {
@@ -127,12 +158,16 @@ private slots:
         _downloads = std::make_unique<FakeDownloads>();
         _handler = std::make_unique<TaveloAudioHandler>();
         _doors.dialogs.clear();
-        QVERIFY(RealmDB::defaultDB().replacePlayingRecords({}));
-        for (SharedKey key : {SharedKey::playMode, SharedKey::volume, SharedKey::playingSongId})
-            SharedUtil::remove(key);
+        _settings = FakePlaySettings();
+        _store = FakeQueueStore();
+        _settings.log = &_log;
+        _store.log = &_log;
+        _log.clear();
+        NowPlaying::instance()->clear();
     }
 
     void cleanup() {
+        _observers.reset();
         _service.reset();
         // Let abandoned requests finish before their fakes go.
         QTest::qWait(20);
@@ -164,7 +199,7 @@ private slots:
         QFETCH(QString, start);
         QFETCH(QString, steps);
         QFETCH(QStringList, expected);
-        SharedUtil::put(SharedKey::playMode, mode);
+        _settings.mode = mode;
         PlayService& service = playing({"1", "2", "3"}, start);
         QCOMPARE(playModeText(service.playMode()), mode);
         for (int i = 0; i < steps.size(); ++i) {
@@ -192,7 +227,7 @@ private slots:
     }
 
     void randomWalkVisitsEverySongOnceThenWraps() {
-        SharedUtil::put(SharedKey::playMode, QStringLiteral("random"));
+        _settings.mode = QStringLiteral("random");
         const QStringList queue{"1", "2", "3", "4", "5", "6"};
         PlayService& service = playing(queue, QStringLiteral("4"));
         QStringList order = idsOf(service.playOrder());
@@ -272,16 +307,12 @@ private slots:
         QCOMPARE(changes.count(), expected == queue ? 0 : 1);
         QCOMPARE(service.currentSong()->id, current);
         // What the queue step stored and published follows.
-        QStringList stored;
-        for (const PlayingDo& record : RealmDB::defaultDB().playingRecords())
-            stored << record.id;
-        QCOMPARE(stored, expected);
+        QCOMPARE(idsOf(_store.stored), expected);
         QCOMPARE(_handler->queue().size(), expected.size());
     }
 
     void playOfCurrentSongDoesNothingEvenAfterItsEnd() {
         PlayService& service = playing({"1", "2"}, QStringLiteral("1"));
-        SharedUtil::put(SharedKey::playMode, QStringLiteral("loop"));
         QSignalSpy current(&service, &PlayService::currentSongChanged);
         service.play(song("1"));
         _engine->reportsPlaying(false);
@@ -304,7 +335,7 @@ private slots:
         QCOMPARE(service.playMode(), PlayMode::single);
         service.changeMode();
         QCOMPARE(service.playMode(), PlayMode::random);
-        QCOMPARE(SharedUtil::getString(SharedKey::playMode, {}), QStringLiteral("random"));
+        QCOMPARE(_settings.mode, QStringLiteral("random"));
         QVERIFY(service.playingList() != before); // a new list object each time
         QCOMPARE(idsOf(*service.playingList()), idsOf(*before));
         QCOMPARE(service.currentSong()->id, QStringLiteral("3"));
@@ -342,9 +373,9 @@ private slots:
         QFETCH(QString, storedId);
         QFETCH(bool, hasStoredId);
         QFETCH(QString, loaded);
-        QVERIFY(RealmDB::defaultDB().replacePlayingSong(songs({"1", "2", "3"})));
+        _store.stored = songs({"1", "2", "3"});
         if (hasStoredId)
-            SharedUtil::put(SharedKey::playingSongId, storedId);
+            _settings.songId = storedId;
         PlayService& service = make();
         QCOMPARE(idsOf(*service.playingList()), (QStringList{"1", "2", "3"}));
         QCOMPARE(service.currentSong()->id, loaded);
@@ -358,7 +389,7 @@ private slots:
         QCOMPARE(_engine->opened.size(), 1);
         QCOMPARE(_engine->opened.first().second, false); // loaded, paused
         QCOMPARE(service.position(), 0us);
-        QCOMPARE(SharedUtil::getString(SharedKey::playingSongId, {}), loaded);
+        QCOMPARE(_settings.songId, std::optional<QString>(loaded));
     }
 
     void restoreOfEmptyStoreKeepsPlaceholder() {
@@ -503,13 +534,13 @@ private slots:
         QFETCH(double, set);
         QFETCH(double, expected);
         QFETCH(double, engine);
-        SharedUtil::put(SharedKey::volume, 0.5);
+        _settings.storedVolume = 0.5;
         PlayService& service = make();
         QCOMPARE(service.volume(), 0.5);
         QCOMPARE(_engine->volumes, QList<double>{50.0});
         service.setVolume(set);
         QCOMPARE(service.volume(), expected);
-        QCOMPARE(SharedUtil::getDouble(), expected);
+        QCOMPARE(_settings.storedVolume, expected);
         QCOMPARE(_engine->volumes.last(), engine);
     }
 
@@ -596,11 +627,56 @@ private slots:
         QCOMPARE(_handler->playbackState().updatePosition, std::chrono::microseconds(2s));
     }
 
-    void jumpLinkPlaysSongById() {
+    // The followers' effects come in one fixed order: the settings, the stored queue, the frame,
+    // the media session; and the engine opens a song only after its detail was published.
+    void effectsFollowInTheirOrder() {
+        _store.stored = songs({"1", "2", "3"});
+        _settings.songId = QStringLiteral("2");
+        recordPublishing();
+        PlayService& service = make();
+        QVERIFY(waitOpened(QStringLiteral("2")));
+        const QString song2 = QStringLiteral("engine open ") + address("2");
+        QCOMPARE(_log, (EffectLog{
+                           "engine volume 100",
+                           // the restored queue is stored and published like any new one
+                           "store queue 1,2,3",
+                           "session queue 1,2,3",
+                           // the provisional detail from the queue entry
+                           "setting song 2",
+                           "frame 2",
+                           "session item 2",
+                           "session playing",
+                           // the service's detail (the frame shows the same texts already)
+                           "setting song 2",
+                           "session item 2",
+                           "session playing",
+                           song2,
+                       }));
+
+        _log.clear();
+        _engine->reportsPlaying(false);
+        _engine->reportsDuration(200s);
+        service.changeMode();
+        service.setVolume(1.3);
+        service.insert(song("5"));
+        QCOMPARE(_log, (EffectLog{
+                           "session not playing",
+                           "session not playing",
+                           "session item 2 200s",
+                           "setting mode single",
+                           "store queue 1,2,3",
+                           "session queue 1,2,3",
+                           // out of range: put right first, and only the right value is kept
+                           "setting volume 1",
+                           "engine volume 100",
+                           "store queue 1,2,5,3",
+                           "session queue 1,2,5,3",
+                       }));
+    }
+
+    void playWithSongId() {
         PlayService& service = playing({"1", "2"}, QStringLiteral("1"));
-        JumpBo jump;
-        jump.songid = QStringLiteral("4");
-        jump.jump();
+        QCoro::waitFor(service.playWithSongId(QStringLiteral("4")));
         QVERIFY(waitOpened(QStringLiteral("4")));
         QCOMPARE(idsOf(*service.playingList()), (QStringList{"1", "4", "2"}));
         // A queued id plays without asking the service again.
@@ -615,6 +691,7 @@ private slots:
         _songs->delays.insert(QStringLiteral("1"), 50ms);
         PlayService& service = make();
         service.setList(songs({"1"}), QStringLiteral("1"));
+        _observers->onClose();
         service.onClose();
         QTest::qWait(100);
         QVERIFY(service.engine() == nullptr);

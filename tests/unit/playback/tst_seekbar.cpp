@@ -48,7 +48,6 @@ private slots:
         detail.path = QStringLiteral("https://cdn.test/1.mp3");
         songs->details.insert(QStringLiteral("1"), detail);
         FakeEngine* engine = nullptr;
-        TaveloAudioHandler handler;
         PlayService::Dependencies deps;
         deps.makeEngine = [&] {
             auto made = std::make_unique<FakeEngine>();
@@ -56,7 +55,6 @@ private slots:
             return made;
         };
         deps.songs = songs;
-        deps.mediaSession = &handler;
         PlayService service(deps);
         service.start();
         SeekBarController bar(&service);
