@@ -242,6 +242,17 @@ void MpvPlayer::pause() {
         _setFlag("pause", true);
 }
 
+void MpvPlayer::stop() {
+    if (!_mpv)
+        return;
+    const char* command[] = {"stop", nullptr};
+    mpv_command_async(_mpv, 0, command);
+    // Said at once: the engine's own end report comes later, and must not be the first word.
+    _loaded = false;
+    _tried = true;
+    _updatePlaying();
+}
+
 QCoro::Task<> MpvPlayer::seek(std::chrono::microseconds position) {
     if (!_mpv)
         co_return;

@@ -33,6 +33,7 @@ public:
     void open(const QString& address, bool play) override;
     void play() override;
     void pause() override;
+    void stop() override;
     QCoro::Task<> seek(std::chrono::microseconds position) override;
     void setVolume(double volume) override;
 

@@ -216,6 +216,10 @@ void PlayService::_onCompleted(bool completed) {
     if (!completed)
         return;
     setPlayerState(PlayerState::completed);
+    // The engine still holds the song that played while a newly chosen one loads: its end is
+    // no reason to move past the new choice, nor to start the old song again.
+    if (_loadedSongId.isEmpty() || _loadedSongId != _currentSong->id)
+        return;
     if (_playMode == PlayMode::single) {
         if (_player) {
             _player->seek(microseconds(0));
@@ -385,6 +389,15 @@ void PlayService::_open(const SongDetailBo& song, const QString& address, bool p
     _player->open(address, play);
 }
 
+void PlayService::_stopEngine() {
+    // Nothing loaded, nothing that could go on playing under the chosen song's name.
+    if (!_player || _loadedSongId.isEmpty())
+        return;
+    _loadedSongId.clear();
+    _player->stop();
+    setPlayerState(PlayerState::stopped);
+}
+
 QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
     if (song.id == _currentSong->id &&
         (_playerState == PlayerState::playing || _playerState == PlayerState::paused))
@@ -416,17 +429,21 @@ QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
         _fetchLike(song.id);
         const Song current = std::make_shared<const SongDetailBo>(*detail);
         setCurrentSong(current);
-        if (!detail->path)
+        if (!detail->path) {
+            _stopEngine();
             co_return;
+        }
         const QString address = co_await StringUtil::source(*detail->path, detail->idsText());
         if (!self || self->_closed || self->_currentSong != current || !_player)
             co_return;
         _open(*current, address, autoPlay);
         co_return;
     }
-    if (self)
-        qCInfo(lcPlayback).noquote() << "no playable detail for song" << song.id << "after"
-                                     << maxDetailAttempts << "attempts";
+    if (!stillCurrent())
+        co_return;
+    qCInfo(lcPlayback).noquote() << "no playable detail for song" << song.id << "after" << maxDetailAttempts
+                                 << "attempts";
+    _stopEngine();
 }
 
 QVariantList PlayService::playingListForQml() const {

@@ -19,6 +19,8 @@ public:
     virtual void open(const QString& address, bool play) = 0;
     virtual void play() = 0;
     virtual void pause() = 0;
+    // Unloads whatever was loaded; reports "not playing".
+    virtual void stop() = 0;
     // Jumps to an absolute position; completes when the engine has taken the request.
     virtual QCoro::Task<> seek(std::chrono::microseconds position) = 0;
     // 0 to 100.

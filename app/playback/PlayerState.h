@@ -9,7 +9,7 @@ Q_NAMESPACE
 QML_NAMED_ELEMENT(PlayerState)
 
 enum class PlayerState {
-    stopped,   // before anything was loaded; never set again
+    stopped,   // nothing loaded: before the first song, or after a chosen song proved unplayable
     playing,   // the engine plays
     paused,    // the engine does not play
     completed, // the loaded song played to its end

@@ -36,6 +36,7 @@ public:
     QList<double> volumes;
     int plays = 0;
     int pauses = 0;
+    int stops = 0;
     EffectLog* log = nullptr;
 
     void open(const QString& address, bool play) override {
@@ -44,6 +45,11 @@ public:
     }
     void play() override { ++plays; }
     void pause() override { ++pauses; }
+    void stop() override {
+        ++stops;
+        record(QStringLiteral("engine stop"));
+        reportPlaying(false);
+    }
     QCoro::Task<> seek(std::chrono::microseconds position) override {
         seeks.append(position);
         co_return;

@@ -96,6 +96,29 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!playing.last().at(0).toBool(), 5000);
     }
 
+    void stopSilencesTheSongWithoutEndingIt() {
+        const QString longTone = _dir.filePath(QStringLiteral("stop.wav"));
+        QVERIFY(writeTone(longTone, 4.0));
+        MpvPlayer player;
+        QSignalSpy playing(&player, &PlayerEngine::playingChanged);
+        QSignalSpy completed(&player, &PlayerEngine::completedChanged);
+        QSignalSpy position(&player, &PlayerEngine::positionChanged);
+        player.open(longTone, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty() && playing.last().at(0).toBool(), 5000);
+        player.stop();
+        QVERIFY(!playing.last().at(0).toBool()); // at once
+        QTest::qWait(300);
+        position.clear();
+        QTest::qWait(300);
+        QVERIFY(position.isEmpty()); // nothing moves any more
+        QVERIFY(!playing.last().at(0).toBool());
+        for (const QList<QVariant>& report : std::as_const(completed))
+            QVERIFY(!report.at(0).toBool());
+        player.play(); // nothing loaded: nothing to resume
+        QTest::qWait(200);
+        QVERIFY(!playing.last().at(0).toBool());
+    }
+
     void failedLoadIsNeverACompletion_data() {
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("reachesEngine");

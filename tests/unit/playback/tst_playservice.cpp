@@ -400,6 +400,73 @@ private slots:
         QCOMPARE(service.playerState(), PlayerState::stopped);
     }
 
+    // The song that played ends while the newly chosen one is still loading: that end is the old
+    // song's, and must neither skip the new choice nor start the old song again.
+    void endOfPreviousSongWhileTheNextLoads_data() {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("loop") << "loop";
+        QTest::newRow("single") << "single";
+    }
+    void endOfPreviousSongWhileTheNextLoads() {
+        QFETCH(QString, mode);
+        _settings.mode = mode;
+        _songs->delays.insert(QStringLiteral("3"), 60ms);
+        PlayService& service = playing({"1", "2", "3"}, QStringLiteral("1"));
+        service.play(song("3"));
+        QCOMPARE(service.currentSong()->id, QStringLiteral("3"));
+        _engine->reportsCompleted(true);
+        QCOMPARE(service.currentSong()->id, QStringLiteral("3"));
+        QVERIFY(_engine->seeks.isEmpty());
+        QCOMPARE(_engine->plays, 0);
+        QVERIFY(waitOpened(QStringLiteral("3")));
+        QTest::qWait(20);
+        QCOMPARE(_engine->opened.size(), 2); // 1, then 3: nothing in between or after
+        QCOMPARE(service.currentSong()->id, QStringLiteral("3"));
+        QCOMPARE(service.loadedSongId(), QStringLiteral("3"));
+        // The new song's own end counts again.
+        _engine->reportsCompleted(false);
+        _engine->reportsPlaying(true);
+        _engine->reportsCompleted(true);
+        if (mode == QLatin1String("single")) {
+            QCOMPARE(_engine->seeks.size(), 1);
+            QCOMPARE(service.currentSong()->id, QStringLiteral("3"));
+        } else {
+            QCOMPARE(service.currentSong()->id, QStringLiteral("1"));
+        }
+    }
+
+    // A chosen song that cannot be played must not leave the previous one playing under its name.
+    void unplayableChoiceStopsThePreviousSong_data() {
+        QTest::addColumn<bool>("detailComes");
+        QTest::newRow("detail without address") << true;
+        QTest::newRow("no detail after every attempt") << false;
+    }
+    void unplayableChoiceStopsThePreviousSong() {
+        QFETCH(bool, detailComes);
+        if (detailComes)
+            _songs->details[QStringLiteral("2")].path.reset();
+        else
+            _songs->details.remove(QStringLiteral("2"));
+        PlayService& service = playing({"1", "2"}, QStringLiteral("1"));
+        QCOMPARE(_engine->stops, 0);
+        service.play(song("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(_engine->stops, 1, 3000);
+        QCOMPARE(service.currentSong()->id, QStringLiteral("2"));
+        QCOMPARE(service.playerState(), PlayerState::stopped);
+        QVERIFY(service.loadedSongId().isEmpty());
+        QCOMPARE(_engine->opened.size(), 1);
+        // The stopped song's late reports change nothing, and the button has nothing to resume.
+        _engine->reportsCompleted(true);
+        QCOMPARE(service.currentSong()->id, QStringLiteral("2"));
+        QCoro::waitFor(service.playOrPause());
+        QCOMPARE(_engine->plays, 0);
+        QCOMPARE(_engine->opened.size(), 1);
+        // Choosing it again tries anew.
+        _songs->details.insert(QStringLiteral("2"), detailOf(QStringLiteral("2")));
+        service.play(song("1"));
+        QVERIFY(waitOpened(QStringLiteral("1"), 2));
+    }
+
     void detailRetriedThenPlays() {
         _songs->failuresBefore.insert(QStringLiteral("2"), 3);
         PlayService& service = make();
