@@ -1,6 +1,7 @@
 #include "root/Pages.h"
 
 #include "screens/HomeController.h"
+#include "screens/SearchController.h"
 #include "shell/BaseController.h"
 #include "shell/TaveloPage.h"
 
@@ -31,12 +32,24 @@ kit::RoutePage home() {
     return entry;
 }
 
+kit::RoutePage search() {
+    kit::RoutePage entry = route(TaveloPage::tabSearch);
+    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Search.qml"));
+    entry.binding = [](const kit::RouteParameters&) {
+        BaseController::put(std::make_unique<SearchController>());
+    };
+    entry.controller = [](const kit::RouteParameters&) -> QObject* {
+        return kit::ServiceRegistry::instance().find<SearchController>();
+    };
+    return entry;
+}
+
 } // namespace
 
 std::vector<kit::RoutePage> pages() {
     return {
         home(),                                  // Home, HomeController
-        route(TaveloPage::tabSearch),            // Search, SearchController
+        search(),                                // Search, SearchController
         route(TaveloPage::tabMe),                // Me, MeController
         route(TaveloPage::newSong),              // NewSongs, NewSongsController
         route(TaveloPage::vip),                  // Vip, no binding

@@ -8,13 +8,45 @@ QString MongolIcons::family() {
 
 QList<char16_t> MongolIcons::allCodePoints() {
     namespace i = mongol::icons;
-    return {i::home,           i::search,         i::person,     i::expandMore,       i::moreVert,
-            i::favoriteBorder, i::playlistAdd,    i::share,      i::favorite,         i::helpOutline,
-            i::refresh,        i::close,          i::minimize,   i::maximize,         i::restore,
-            i::skipPrevious,   i::skipNext,       i::playCircle, i::pauseCircle,      i::volumeUp,
-            i::volumeOff,      i::repeat,         i::repeatOne,  i::shuffle,          i::assessment,
-            i::bookmark,       i::bookmarkBorder, i::keyboard,   i::keyboardCapslock, i::backspace,
-            i::language,       i::keyboardReturn, i::done,       i::arrowForward,     i::logout};
+    return {i::home,
+            i::search,
+            i::person,
+            i::expandMore,
+            i::moreVert,
+            i::favoriteBorder,
+            i::playlistAdd,
+            i::share,
+            i::favorite,
+            i::helpOutline,
+            i::refresh,
+            i::close,
+            i::minimize,
+            i::maximize,
+            i::restore,
+            i::skipPrevious,
+            i::skipNext,
+            i::playCircle,
+            i::pauseCircle,
+            i::volumeUp,
+            i::volumeOff,
+            i::repeat,
+            i::repeatOne,
+            i::shuffle,
+            i::assessment,
+            i::bookmark,
+            i::bookmarkBorder,
+            i::keyboard,
+            i::keyboardCapslock,
+            i::backspace,
+            i::language,
+            i::keyboardReturn,
+            i::done,
+            i::arrowForward,
+            i::logout,
+            i::arrowCircle,
+            i::send,
+            i::route,
+            i::call};
 }
 
 QStringList MongolIcons::allNames() {
@@ -52,5 +84,9 @@ QStringList MongolIcons::allNames() {
             QStringLiteral("keyboardReturn"),
             QStringLiteral("done"),
             QStringLiteral("arrowForward"),
-            QStringLiteral("logout")};
+            QStringLiteral("logout"),
+            QStringLiteral("arrowCircle"),
+            QStringLiteral("send"),
+            QStringLiteral("route"),
+            QStringLiteral("call")};
 }

@@ -43,7 +43,11 @@ inline constexpr char16_t language = 0xE894; // globe
 inline constexpr char16_t keyboardReturn = 0xE31B;
 inline constexpr char16_t done = 0xE876; // tick
 inline constexpr char16_t arrowForward = 0xE5C8;
-inline constexpr char16_t logout = 0xE879; // exit_to_app
+inline constexpr char16_t logout = 0xE879;      // exit_to_app
+inline constexpr char16_t arrowCircle = 0xEAAA; // arrow_circle_right
+inline constexpr char16_t send = 0xE163;
+inline constexpr char16_t route = 0xE52E; // directions
+inline constexpr char16_t call = 0xE0B0;
 
 } // namespace mongol::icons
 
@@ -90,6 +94,10 @@ class MongolIcons : public QObject {
     Q_PROPERTY(QString done READ done CONSTANT)
     Q_PROPERTY(QString arrowForward READ arrowForward CONSTANT)
     Q_PROPERTY(QString logout READ logout CONSTANT)
+    Q_PROPERTY(QString arrowCircle READ arrowCircle CONSTANT)
+    Q_PROPERTY(QString send READ send CONSTANT)
+    Q_PROPERTY(QString route READ route CONSTANT)
+    Q_PROPERTY(QString call READ call CONSTANT)
 
 public:
     using QObject::QObject;
@@ -134,6 +142,10 @@ public:
     static QString done() { return glyph(mongol::icons::done); }
     static QString arrowForward() { return glyph(mongol::icons::arrowForward); }
     static QString logout() { return glyph(mongol::icons::logout); }
+    static QString arrowCircle() { return glyph(mongol::icons::arrowCircle); }
+    static QString send() { return glyph(mongol::icons::send); }
+    static QString route() { return glyph(mongol::icons::route); }
+    static QString call() { return glyph(mongol::icons::call); }
 
 private:
     static QString glyph(char16_t code) { return QString(QChar(code)); }

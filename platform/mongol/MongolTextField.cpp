@@ -94,6 +94,57 @@ void MongolTextField::setLabelColor(const QColor& color) {
     update();
 }
 
+void MongolTextField::setInputAction(mongol::InputAction action) {
+    if (action == m_inputAction)
+        return;
+    m_inputAction = action;
+    emit inputActionChanged();
+}
+
+mongol::EditingValue MongolTextField::editingValue() const {
+    return {text(), m_base, m_extent, m_composingStart, m_composingEnd};
+}
+
+void MongolTextField::updateEditingValue(const mongol::EditingValue& value) {
+    if (m_readOnly)
+        return;
+    m_fromProvider = true;
+    setEditingValue(value.text, value.selectionBase, value.selectionExtent, value.composingStart,
+                    value.composingEnd);
+    m_fromProvider = false;
+    // The provider knows the value; only the caret moved with it.
+    if (mongol::TextInputProvider* provider = attachedProvider())
+        provider->setCaretRect(cursorRectangle());
+}
+
+void MongolTextField::performAction(mongol::InputAction action) {
+    switch (action) {
+    case mongol::InputAction::Next:
+    case mongol::InputAction::Previous:
+        if (QQuickItem* item = nextItemInFocusChain(action == mongol::InputAction::Next))
+            item->forceActiveFocus(Qt::TabFocusReason);
+        break;
+    case mongol::InputAction::Unspecified:
+    case mongol::InputAction::None:
+    case mongol::InputAction::Newline:
+        break;
+    default:
+        submit();
+    }
+}
+
+mongol::TextInputProvider* MongolTextField::attachedProvider() const {
+    return m_attached ? mongol::textInputProvider(window()) : nullptr;
+}
+
+void MongolTextField::announceGeometry() {
+    mongol::TextInputProvider* provider = attachedProvider();
+    if (!provider)
+        return;
+    provider->setEditableSizeAndTransform(size(), itemTransform(nullptr, nullptr));
+    provider->setCaretRect(cursorRectangle());
+}
+
 bool MongolTextField::isLabelFloating() const {
     return !m_label.text().isEmpty() && (hasActiveFocus() || !text().isEmpty());
 }
@@ -217,8 +268,14 @@ void MongolTextField::valueChanged(bool textChanged) {
         emit labelFloatingChanged();
     }
     restartBlink();
-    if (hasActiveFocus())
+    if (mongol::TextInputProvider* provider = attachedProvider()) {
+        if (!m_fromProvider) {
+            provider->setEditingState(editingValue());
+            provider->setCaretRect(cursorRectangle());
+        }
+    } else if (hasActiveFocus()) {
         QGuiApplication::inputMethod()->update(Qt::ImQueryInput);
+    }
     update();
 }
 
@@ -455,15 +512,32 @@ void MongolTextField::mouseDoubleClickEvent(QMouseEvent* event) {
 
 void MongolTextField::focusInEvent(QFocusEvent* event) {
     MongolTextItem::focusInEvent(event);
+    if (mongol::TextInputProvider* provider = mongol::textInputProvider(window()); provider && !m_readOnly) {
+        // The system's input method stays out while the embedded one serves the field.
+        setFlag(ItemAcceptsInputMethod, false);
+        m_attached = true;
+        provider->attach(this, mongol::InputConfiguration{m_inputAction});
+        provider->setEditableSizeAndTransform(size(), itemTransform(nullptr, nullptr));
+        provider->setEditingState(editingValue());
+        provider->setCaretRect(cursorRectangle());
+        provider->show();
+    }
     valueChanged(false);
 }
 
 void MongolTextField::focusOutEvent(QFocusEvent* event) {
     MongolTextItem::focusOutEvent(event);
+    if (mongol::TextInputProvider* provider = attachedProvider()) {
+        provider->hide();
+        provider->detach(this);
+    }
+    m_attached = false;
+    setFlag(ItemAcceptsInputMethod, !m_readOnly);
     valueChanged(false);
 }
 
 void MongolTextField::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
     MongolTextItem::geometryChange(newGeometry, oldGeometry);
     scrollToCursor();
+    announceGeometry();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MongolTextInput.h"
 #include "MongolTextItem.h"
 
 #include <QBasicTimer>
@@ -26,6 +27,9 @@ class MongolTextField : public MongolTextItem {
     Q_PROPERTY(QColor focusColor READ focusColor WRITE setFocusColor NOTIFY decorationChanged)
     Q_PROPERTY(QColor labelColor READ labelColor WRITE setLabelColor NOTIFY decorationChanged)
     Q_PROPERTY(bool labelFloating READ isLabelFloating NOTIFY labelFloatingChanged)
+    // What Enter asks for on an input method; a one-line field submits by default.
+    Q_PROPERTY(
+        mongol::InputAction inputAction READ inputAction WRITE setInputAction NOTIFY inputActionChanged)
 
 public:
     explicit MongolTextField(QQuickItem* parent = nullptr);
@@ -43,6 +47,15 @@ public:
     QColor labelColor() const { return m_labelColor; }
     void setLabelColor(const QColor& color);
     bool isLabelFloating() const;
+    mongol::InputAction inputAction() const { return m_inputAction; }
+    void setInputAction(mongol::InputAction action);
+
+    // The value as an input method sees it, and a new value from the attached input method
+    // (which is not announced back to it).
+    mongol::EditingValue editingValue() const;
+    void updateEditingValue(const mongol::EditingValue& value);
+    // The action an input method asks for: submit, or move the focus for next and previous.
+    void performAction(mongol::InputAction action);
 
     // The editing value. The selection runs from its base (where it was started) to its extent
     // (where the caret is); both equal when nothing is selected. No composing range: -1, -1.
@@ -83,6 +96,7 @@ Q_SIGNALS:
     void editingValueChanged();
     void decorationChanged();
     void labelFloatingChanged();
+    void inputActionChanged();
     // Enter was pressed (or submit() called).
     void accepted();
 
@@ -108,6 +122,9 @@ private:
     void valueChanged(bool textChanged);
     void scrollToCursor();
     void restartBlink();
+    // The input method serving this field while it has focus, if any.
+    mongol::TextInputProvider* attachedProvider() const;
+    void announceGeometry();
 
     MongolTextLayout m_label;
     MongolTextLayout m_floatingLabel;
@@ -119,6 +136,9 @@ private:
     qreal m_scroll = 0;
     bool m_caretOn = true;
     bool m_wasFloating = false;
+    bool m_attached = false;
+    bool m_fromProvider = false;
+    mongol::InputAction m_inputAction = mongol::InputAction::Done;
     QBasicTimer m_blink;
     QColor m_borderColor = QColor(0, 0, 0, 97);
     QColor m_focusColor = QColor(0xFF00A6A3);

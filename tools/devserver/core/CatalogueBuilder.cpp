@@ -145,6 +145,13 @@ Catalogue build(bool quickTunes) {
     c.pathlessSongId = pathless.id;
     CatalogueSong& spaced = c.songs[21];
     spaced.audioPath = QStringLiteral("/audio/%1 %2.ogg").arg(spaced.ids).arg(slug(spaced.latin));
+    // The first singer's name is also a word of one of her songs: typing it on the keyboard
+    // finds both a singer and a song.
+    CatalogueSong& namesake = c.songs[1];
+    namesake.latin = singerNames[0] + QStringLiteral(" un dagu");
+    namesake.name = MenkNames::display(namesake.latin);
+    namesake.searchKeys = MenkNames::wordKeys(namesake.latin);
+    namesake.audioPath = QStringLiteral("/audio/%1-%2.ogg").arg(namesake.ids).arg(slug(namesake.latin));
 
     for (int k = songCount - 1; k >= 0 && c.newSongIds.size() < 24; k -= 7)
         c.newSongIds.append(c.songs[k].id);

@@ -1,0 +1,27 @@
+#include "ime/keyboard/EmbedLayout.h"
+
+#include "ime/core/DBMenkLayoutConverter.h"
+#include "ime/keyboard/EnglishLayoutState.h"
+#include "ime/keyboard/MenkLayoutState.h"
+
+namespace ime {
+
+std::unique_ptr<BaseEmbedTextInputControlState> MenkLayout::create(EmbedTextInput& keyboard) {
+    std::unique_ptr<MenkLayoutConverter> converter;
+    if (_wordDatabase)
+        converter = std::make_unique<DBMenkLayoutConverter>();
+    return std::make_unique<MenkLayoutState>(keyboard, std::move(converter));
+}
+
+void MenkLayout::setWordDatabase(bool on) {
+    if (on == _wordDatabase)
+        return;
+    _wordDatabase = on;
+    emit wordDatabaseChanged();
+}
+
+std::unique_ptr<BaseEmbedTextInputControlState> EnglishLayout::create(EmbedTextInput& keyboard) {
+    return std::make_unique<EnglishLayoutState>(keyboard);
+}
+
+} // namespace ime

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "api/bo/SearchBo.h"
+#include "shell/BaseController.h"
+
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <memory>
+
+// The search page: the query typed on the embedded keyboard, and one sideways list of the
+// singers and songs found, each section showing five until it is opened.
+class SearchController : public BaseController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the search route's binding")
+    // The query field's text.
+    Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
+    Q_PROPERTY(bool songsCollapsed READ songsCollapsed NOTIFY collapsedChanged)
+    Q_PROPERTY(bool singersCollapsed READ singersCollapsed NOTIFY collapsedChanged)
+    // The result list in order: headers, tiles and toggles (see _buildItems).
+    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+
+public:
+    using Result = std::shared_ptr<const SearchBo>;
+    static constexpr int collapsedCount = 5;
+
+    explicit SearchController(QObject* parent = nullptr);
+
+    const Result& value() const { return _value; }
+    void setPageState(Result value, Status status);
+
+    QString query() const { return _query; }
+    void setQuery(const QString& query);
+    bool songsCollapsed() const { return _songsCollapsed; }
+    bool singersCollapsed() const { return _singersCollapsed; }
+    QVariantList items() const { return _items; }
+
+    // Signing in changes nothing on this page.
+    void onReload() override {}
+
+    // Runs the query as typed (not trimmed); the search button and the field's submit call it.
+    Q_INVOKABLE void search();
+    QCoro::Task<> runSearch();
+
+    Q_INVOKABLE void toggleSongs();
+    Q_INVOKABLE void toggleSingers();
+    // The singer's page, and the song played at once; by index into the result's lists.
+    Q_INVOKABLE void openSinger(int index);
+    Q_INVOKABLE void playSong(int index);
+
+signals:
+    void queryChanged();
+    void collapsedChanged();
+    void itemsChanged();
+
+private:
+    void _setCollapsed(bool songs, bool singers);
+    void _buildItems();
+
+    Result _value;
+    QString _query;
+    bool _songsCollapsed = true;
+    bool _singersCollapsed = true;
+    QVariantList _items;
+    quint64 _generation = 0;
+};
