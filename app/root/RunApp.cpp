@@ -3,6 +3,7 @@
 #include "account/SharedUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
+#include "playback/TaveloAudioHandler.h"
 #include "root/Pages.h"
 #include "root/Services.h"
 #include "shell/MyApp.h"
@@ -107,4 +108,6 @@ void runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComp
 void shutdownApp() {
     kit::Navigator::instance()->reset();
     kit::ServiceRegistry::instance().reset();
+    // The media session went with the registry.
+    audioHandler = nullptr;
 }

@@ -80,8 +80,12 @@ QCoro::Task<bool> openObjectStore() {
 
 QCoro::Task<bool> startMediaSession() {
     // Without a desktop session the handler still keeps what is published; that is no failure.
-    auto* handler = mediasession::MediaSession::init(std::make_unique<TaveloAudioHandler>());
-    audioHandler = static_cast<TaveloAudioHandler*>(handler);
+    // The registry closes the session in the ordered shutdown, after the play service that
+    // publishes through it and while the bus connection still exists.
+    auto* session = kit::ServiceRegistry::instance().put(
+        std::make_unique<mediasession::MediaSession>(std::make_unique<TaveloAudioHandler>()), QString(),
+        true);
+    audioHandler = static_cast<TaveloAudioHandler*>(session->handler());
     co_return audioHandler != nullptr;
 }
 

@@ -8,57 +8,31 @@
 
 namespace mediasession {
 
-namespace {
-
-struct Session {
-    std::unique_ptr<BaseAudioHandler> handler;
+MediaSession::MediaSession(std::unique_ptr<BaseAudioHandler> handler, const MediaSessionConfig& config)
+    : _handler(std::move(handler)) {
 #ifdef TAVELO_MPRIS
-    std::unique_ptr<MprisBackend> backend;
-#endif
-};
-
-Session& session() {
-    static Session s;
-    return s;
-}
-
-} // namespace
-
-BaseAudioHandler* MediaSession::init(std::unique_ptr<BaseAudioHandler> handler,
-                                     const MediaSessionConfig& config) {
-    shutdown();
-    Session& s = session();
-    s.handler = std::move(handler);
-#ifdef TAVELO_MPRIS
-    auto backend = std::make_unique<MprisBackend>(s.handler.get(), config);
+    auto backend = std::make_unique<MprisBackend>(_handler.get(), config);
     if (backend->isRegistered())
-        s.backend = std::move(backend);
+        _backend = std::move(backend);
     else
         qCInfo(lcMediaSession) << "no desktop media session; playing without one";
 #else
     Q_UNUSED(config);
 #endif
-    return s.handler.get();
 }
 
-BaseAudioHandler* MediaSession::handler() {
-    return session().handler.get();
+MediaSession::~MediaSession() {
+    close();
 }
 
-bool MediaSession::published() {
-#ifdef TAVELO_MPRIS
-    return session().backend != nullptr;
-#else
-    return false;
-#endif
+bool MediaSession::published() const {
+    return _backend != nullptr;
 }
 
-void MediaSession::shutdown() {
-    Session& s = session();
-#ifdef TAVELO_MPRIS
-    s.backend.reset();
-#endif
-    s.handler.reset();
+void MediaSession::close() {
+    // The back-end first: it watches the handler.
+    _backend.reset();
+    _handler.reset();
 }
 
 } // namespace mediasession

@@ -2,6 +2,7 @@
 
 #include "mediasession/BaseAudioHandler.h"
 
+#include <QObject>
 #include <QString>
 
 #include <memory>
@@ -15,18 +16,31 @@ struct MediaSessionConfig {
     QString desktopEntry = QStringLiteral("tavelo");
 };
 
-// Starts the media session with `handler` and keeps both for the rest of the process. Where the
-// platform has a session (MPRIS on a Linux desktop) the handler's values are published there;
-// elsewhere, or without a session bus, the handler keeps its values and nothing is shown.
-// Returns the handler; false from `published()` tells which case it is.
+// The system media session with its one handler. Where the platform has a session (MPRIS on a
+// Linux desktop) the handler's values are published there; elsewhere, or without a session bus,
+// the handler keeps its values and nothing is shown (`published()` tells which case it is).
+//
+// Its owner closes it (or destroys it) while the application object still exists: the back-end's
+// bus registration cannot be withdrawn once the bus connections are gone.
 class MediaSession {
 public:
-    static BaseAudioHandler* init(std::unique_ptr<BaseAudioHandler> handler,
-                                  const MediaSessionConfig& config = MediaSessionConfig());
-    static BaseAudioHandler* handler();
-    static bool published();
-    // Drops the handler and the back-end (tests).
-    static void shutdown();
+    explicit MediaSession(std::unique_ptr<BaseAudioHandler> handler,
+                          const MediaSessionConfig& config = MediaSessionConfig());
+    ~MediaSession();
+    MediaSession(const MediaSession&) = delete;
+    MediaSession& operator=(const MediaSession&) = delete;
+
+    // nullptr once closed.
+    BaseAudioHandler* handler() const { return _handler.get(); }
+    bool published() const;
+
+    // Withdraws from the desktop, then drops the handler. Closing twice does nothing.
+    void close();
+
+private:
+    std::unique_ptr<BaseAudioHandler> _handler;
+    // The desktop's view of the handler, where the platform has one.
+    std::unique_ptr<QObject> _backend;
 };
 
 } // namespace mediasession

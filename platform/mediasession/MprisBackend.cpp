@@ -3,6 +3,7 @@
 #include "mediasession/MediaSessionLog.h"
 #include "mediasession/MprisAdaptors.h"
 
+#include <QCoreApplication>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
@@ -75,7 +76,10 @@ MprisBackend::MprisBackend(BaseAudioHandler* handler, const MediaSessionConfig& 
 }
 
 MprisBackend::~MprisBackend() {
-    if (_registered) {
+    // Without the application object the bus connections are already gone, and with them the
+    // name and the object: there is nothing left to withdraw, and touching the connection would
+    // crash.
+    if (_registered && QCoreApplication::instance() && _bus.isConnected()) {
         _bus.unregisterService(_busName);
         _bus.unregisterObject(QString::fromLatin1(objectPath));
     }

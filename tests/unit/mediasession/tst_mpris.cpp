@@ -3,12 +3,15 @@
 
 #include <QDBusArgument>
 #include <QDBusConnection>
+#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusVariant>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <optional>
 
 using namespace std::chrono_literals;
 using namespace mediasession;
@@ -82,12 +85,11 @@ private slots:
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test needs a session bus");
     }
 
-    void cleanup() { MediaSession::shutdown(); }
+    void cleanup() { _session.reset(); }
 
     void publishesIdentityMetadataStatusAndPosition() {
-        auto* handler =
-            static_cast<PublishingHandler*>(MediaSession::init(std::make_unique<PublishingHandler>()));
-        QVERIFY(MediaSession::published());
+        auto* handler = start();
+        QVERIFY(_session->published());
         QCOMPARE(busProperty(root, QStringLiteral("Identity")).toString(), QStringLiteral("Tavelo"));
         QCOMPARE(busProperty(root, QStringLiteral("CanQuit")).toBool(), false);
         QCOMPARE(busProperty(player, QStringLiteral("PlaybackStatus")).toString(), QStringLiteral("Stopped"));
@@ -141,8 +143,7 @@ private slots:
     }
 
     void commandsAreAdvertisedAsUnavailableAndIgnored() {
-        auto* handler =
-            static_cast<PublishingHandler*>(MediaSession::init(std::make_unique<PublishingHandler>()));
+        auto* handler = start();
         for (const char* name :
              {"CanControl", "CanPlay", "CanPause", "CanGoNext", "CanGoPrevious", "CanSeek"})
             QCOMPARE(busProperty(player, QString::fromLatin1(name)).toBool(), false);
@@ -167,7 +168,7 @@ private slots:
     }
 
     void secondCopyLeavesTheNameToTheFirst() {
-        MediaSession::init(std::make_unique<PublishingHandler>());
+        start();
         PublishingHandler other;
         MediaSessionConfig config;
         MprisBackend second(
@@ -176,6 +177,28 @@ private slots:
         QVERIFY(!second.isRegistered());
         QCOMPARE(busProperty(root, QStringLiteral("Identity")).toString(), QStringLiteral("Tavelo"));
     }
+
+    void closingWithdrawsTheNameOnce() {
+        start();
+        QDBusConnectionInterface* bus = reader().interface();
+        QVERIFY(bus->isServiceRegistered(service));
+        _session->close();
+        QVERIFY(!_session->handler());
+        QVERIFY(!_session->published());
+        QVERIFY(!bus->isServiceRegistered(service));
+        _session->close();
+        // The name is free again for the next session.
+        start();
+        QVERIFY(_session->published());
+    }
+
+private:
+    PublishingHandler* start() {
+        _session.emplace(std::make_unique<PublishingHandler>());
+        return static_cast<PublishingHandler*>(_session->handler());
+    }
+
+    std::optional<MediaSession> _session;
 };
 
 QTEST_GUILESS_MAIN(TestMpris)
