@@ -2,6 +2,7 @@
 #include "HostVersion.h"
 #include "MainWindow.h"
 #include "QuitOnSignal.h"
+#include "SceneProbe.h"
 #include "SingleInstance.h"
 #include "root/RunApp.h"
 #include "windowframe/WindowFrame.h"
@@ -59,6 +60,7 @@ int main(int argc, char* argv[]) {
         view.raise();
         view.requestActivate();
     });
+    const SceneProbe probe(window.view());
     // Everything after the program name goes to the entry point, which ignores it.
     runApp(window.view(), application.arguments().mid(1));
     const int code = application.exec();

@@ -1,6 +1,6 @@
 // The control API that tests steer the stand-in service with: its door (loopback, admin
 // token), faults as the client meets them, the request log with bodies as sent, the version
-// answer, and reset.
+// answer, the home page's modules, and reset.
 
 #include "ControlApi.h"
 #include "DevServerTestSupport.h"
@@ -280,6 +280,27 @@ private slots:
                      .json()
                      .value(QStringLiteral("type")),
                  QJsonValue(0));
+    }
+
+    void homeModulesCanBeLeftOut() {
+        const auto types = [this] {
+            QList<int> found;
+            for (const QJsonValue& module : home().json().value(QStringLiteral("list")).toArray())
+                found.append(module.toObject().value(QStringLiteral("type")).toInt());
+            return found;
+        };
+        const QList<int> whole = types();
+        QVERIFY(whole.contains(1));
+        QCOMPARE(control("POST", QStringLiteral("home"), {{"hiddenTypes", QJsonArray{1, 6}}}).status, 200);
+        QList<int> expected = whole;
+        expected.removeAll(1);
+        expected.removeAll(6);
+        QCOMPARE(types(), expected);
+        QCOMPARE(control("POST", QStringLiteral("home"), {{"hiddenTypes", "1"}}).status, 400);
+        QCOMPARE(control("POST", QStringLiteral("home"), {{"hiddenTypes", QJsonArray{"1"}}}).status, 400);
+        QCOMPARE(types(), expected);
+        control("POST", QStringLiteral("reset"));
+        QCOMPARE(types(), whole);
     }
 
     void sessionAndResetAffectAccounts() {

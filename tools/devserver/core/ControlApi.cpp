@@ -137,6 +137,29 @@ HttpResponse ControlApi::_dispatch(const QString& name, const HttpRequest& reque
             return ok({{QStringLiteral("version"), answer.toJson()}});
         }
     }
+    if (name == QLatin1String("home")) {
+        const auto hidden = [this] {
+            QJsonArray types;
+            for (const int type : _server.api().hiddenHomeTypes)
+                types.append(type);
+            return ok({{QStringLiteral("hiddenTypes"), types}});
+        };
+        if (method == "GET")
+            return hidden();
+        if (method == "POST") {
+            const QJsonValue types = body.value(QStringLiteral("hiddenTypes"));
+            if (!types.isArray())
+                return fail(400, QStringLiteral("hiddenTypes must be a list of module types"));
+            QSet<int> set;
+            for (const QJsonValue& type : types.toArray()) {
+                if (!type.isDouble())
+                    return fail(400, QStringLiteral("hiddenTypes must be a list of module types"));
+                set.insert(type.toInt());
+            }
+            _server.api().hiddenHomeTypes = set;
+            return hidden();
+        }
+    }
     if (name == QLatin1String("reset") && method == "POST") {
         _server.reset();
         return ok();

@@ -94,6 +94,7 @@ void DevServer::reset() {
     _faults.clear();
     _log.clear();
     _api->version = _options.version;
+    _api->hiddenHomeTypes.clear();
     _users.reset();
     _users.save();
 }

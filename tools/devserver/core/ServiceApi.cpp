@@ -186,7 +186,12 @@ QJsonObject ServiceApi::_albumView(const QString& albumId, const Caller& caller,
 }
 
 QString ServiceApi::_home(const Context& ctx, QJsonObject& reply, QString&) {
-    reply.insert(QStringLiteral("list"), HomeModules::build(_catalogue, ctx.base));
+    QJsonArray modules = HomeModules::build(_catalogue, ctx.base);
+    for (qsizetype i = modules.size() - 1; i >= 0; --i) {
+        if (hiddenHomeTypes.contains(modules.at(i).toObject().value(QStringLiteral("type")).toInt()))
+            modules.removeAt(i);
+    }
+    reply.insert(QStringLiteral("list"), modules);
     return {};
 }
 

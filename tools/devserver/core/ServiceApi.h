@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
+#include <QSet>
 #include <QString>
 
 // The music service's operations: one JSON POST each, answered with "errorCode" "0" and the
@@ -28,6 +29,8 @@ public:
     QJsonObject handle(const QString& path, const QByteArray& body, const QString& base);
 
     VersionAnswer version;
+    // Module types the home page leaves out (a page without banners, for instance).
+    QSet<int> hiddenHomeTypes;
     QString userName(const QString& userId) const;
 
     struct Caller {

@@ -1,0 +1,180 @@
+// The real program on a desktop, as a user meets it: the built Tavelo on a private X server
+// with the default OpenGL renderer, a private session bus and the stand-in service. Each
+// scenario starts it, acts with real clicks, closes it the way a window manager does and
+// checks that it ends at once with 0 and leaves no process behind. The scenarios run in order
+// on one profile, so that later starts find what earlier ones left (consent, queue).
+#include "DesktopRun.h"
+#include "DevServerProcess.h"
+#include "XSession.h"
+
+#include <QDBusConnection>
+#include <QDBusInterface>
+#include <QDBusObjectPath>
+#include <QDBusReply>
+#include <QDBusVariant>
+#include <QJsonArray>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <csignal>
+
+namespace {
+
+constexpr int startTimeoutMs = 30000;
+
+QString mpris(const QString& property) {
+    QDBusInterface properties(QStringLiteral("org.mpris.MediaPlayer2.tavelo"),
+                              QStringLiteral("/org/mpris/MediaPlayer2"),
+                              QStringLiteral("org.freedesktop.DBus.Properties"));
+    const QDBusMessage reply =
+        properties.call(QStringLiteral("Get"), QStringLiteral("org.mpris.MediaPlayer2.Player"), property);
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return {};
+    const QVariant value = reply.arguments().first().value<QDBusVariant>().variant();
+    if (property == QLatin1String("Metadata")) {
+        const QVariantMap map = qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+        return map.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
+    }
+    return value.toString();
+}
+
+// A screenshot in the build folder, named after the scenario, for a person to look at.
+QString shotPath(const QString& moment) {
+    QString row = QString::fromUtf8(QTest::currentDataTag()).section(QLatin1Char(':'), 0, 0);
+    row.replace(QLatin1Char(' '), QLatin1Char('-'));
+    return qEnvironmentVariable("TAVELO_BUILD_DIR") +
+           QStringLiteral("/screenshot-e2e-%1-%2.png").arg(row, moment);
+}
+
+bool alive(qint64 pid) {
+    // A zombie still answers kill(0); its state in /proc tells.
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = stat.readAll();
+    return text.mid(text.lastIndexOf(')') + 2, 1) != "Z";
+}
+
+} // namespace
+
+class TestEndToEnd : public QObject {
+    Q_OBJECT
+
+    VirtualDisplay _display;
+    XSession _x;
+    DevServerProcess _server;
+    QTemporaryDir _profile;
+    QString _playedTrack; // what the first start played, for the next start to restore
+
+private slots:
+    void initTestCase() {
+        QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test needs a private session bus");
+        QVERIFY2(_display.start(), qPrintable(_display.errorString()));
+        QVERIFY2(_x.open(_display.name()), qPrintable(_x.errorString()));
+        QVERIFY2(_server.start(), qPrintable(_server.errorString()));
+        QVERIFY(_profile.isValid());
+    }
+
+    void scenarios_data() {
+        QTest::addColumn<bool>("firstStart");    // the privacy dialog shows and is agreed to
+        QTest::addColumn<bool>("playSong");      // a song on the home page is clicked
+        QTest::addColumn<bool>("withBanners");   // the home page has its carousel
+        QTest::addColumn<bool>("restoredQueue"); // the song of the first start comes back
+        QTest::addColumn<bool>("idle");          // the settled page draws nothing for 3 s
+
+        QTest::newRow("first start: consent, home, a song") << true << true << true << false << false;
+        QTest::newRow("second start: the queue comes back") << false << false << true << true << false;
+        QTest::newRow("home page at rest draws nothing") << false << false << false << true << true;
+    }
+
+    void scenarios() {
+        QFETCH(bool, firstStart);
+        QFETCH(bool, playSong);
+        QFETCH(bool, withBanners);
+        QFETCH(bool, restoredQueue);
+        QFETCH(bool, idle);
+        if (restoredQueue && _playedTrack.isEmpty())
+            QSKIP("needs the first scenario, which played nothing");
+
+        int status = 0;
+        _server.control("POST", QStringLiteral("home"),
+                        {{QStringLiteral("hiddenTypes"), withBanners ? QJsonArray() : QJsonArray{1}}},
+                        &status);
+        QCOMPARE(status, 200);
+
+        TaveloRun app;
+        TaveloRun::Options options;
+        options.program = QStringLiteral(TAVELO_PROGRAM);
+        options.display = _display.name();
+        options.profile = _profile.path();
+        options.environment = _server.clientEnvironment();
+        QVERIFY(app.start(options));
+        auto failed = qScopeGuard([&] {
+            if (QTest::currentTestFailed()) {
+                _x.grab().save(shotPath(QStringLiteral("failed")));
+                QByteArrayList said;
+                for (const QByteArray& line : app.output().split('\n')) {
+                    if (!line.startsWith("qt.scenegraph") && !line.contains("probe: item"))
+                        said.append(line);
+                }
+                qWarning().noquote() << "Tavelo said (without frame timing and probe items):\n"
+                                     << QString::fromUtf8(said.join('\n').right(8000));
+                app.kill();
+            }
+        });
+
+        if (firstStart) {
+            const std::optional<QRect> agree = app.waitForItem(QStringLiteral("agreeButton"), startTimeoutMs);
+            QVERIFY2(agree, "the privacy dialog did not show");
+            QVERIFY(_x.click(agree->center()));
+            QTRY_VERIFY_WITH_TIMEOUT(!app.showsItem(QStringLiteral("agreeButton")), 10000);
+        } else {
+            QVERIFY(app.waitForItem(QStringLiteral("moduleList"), startTimeoutMs));
+            QVERIFY2(!app.showsItem(QStringLiteral("agreeButton")), "the consent was asked again");
+        }
+        QVERIFY2(app.waitForOutput("home page drawn", startTimeoutMs), "the home page was not drawn");
+        QCOMPARE(app.showsItem(QStringLiteral("bannerView")), withBanners);
+        _x.grab().save(shotPath(QStringLiteral("home")));
+
+        if (restoredQueue)
+            QTRY_COMPARE_WITH_TIMEOUT(mpris(QStringLiteral("Metadata")), _playedTrack, 10000);
+
+        if (playSong) {
+            // A card shown whole across and at least down to its cover, clicked on the cover.
+            const std::optional<QRect> card =
+                app.waitForItem(QStringLiteral("songCard"), startTimeoutMs, QSize(90, 80));
+            QVERIFY2(card, "no song card on the home page");
+            QVERIFY(_x.click(QPoint(card->center().x(), card->top() + 35)));
+            QTRY_COMPARE_WITH_TIMEOUT(mpris(QStringLiteral("PlaybackStatus")), QStringLiteral("Playing"),
+                                      15000);
+            _playedTrack = mpris(QStringLiteral("Metadata"));
+            QVERIFY2(_playedTrack.contains(QLatin1String("/track/")), qPrintable(_playedTrack));
+        }
+
+        if (idle) {
+            // The pictures arrive and the first frames settle; then nothing may be drawn.
+            QVERIFY2(app.waitForQuiet(1000, 20000), "the page never stopped drawing");
+            const int before = app.framesRendered();
+            QTest::qWait(3000);
+            QCOMPARE(app.framesRendered() - before, 0);
+        }
+
+        const unsigned long window = app.pid() ? _x.windowOf(app.pid()) : 0;
+        QVERIFY2(window, "no window of the program on the display");
+        const QList<qint64> children = app.descendants();
+        QVERIFY(_x.requestClose(window));
+        QElapsedTimer closing;
+        closing.start();
+        QVERIFY2(app.process().waitForFinished(5000), "still running 5 s after the window was closed");
+        QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
+        QCOMPARE(app.process().exitCode(), 0);
+        for (const qint64 child : children)
+            QVERIFY2(!alive(child), qPrintable(QStringLiteral("process %1 outlived the program").arg(child)));
+        qInfo("closed in %lld ms", static_cast<long long>(closing.elapsed()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestEndToEnd)
+#include "tst_e2e.moc"
