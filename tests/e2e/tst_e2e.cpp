@@ -135,7 +135,14 @@ private slots:
             QVERIFY2(!app.showsItem(QStringLiteral("agreeButton")), "the consent was asked again");
         }
         QVERIFY2(app.waitForOutput("home page drawn", startTimeoutMs), "the home page was not drawn");
-        QCOMPARE(app.showsItem(QStringLiteral("bannerView")), withBanners);
+        // The line comes with the frame; the probe's list a moment after it.
+        if (withBanners) {
+            QVERIFY2(app.waitForItem(QStringLiteral("bannerView"), 10000), "no carousel");
+        } else {
+            QVERIFY2(app.waitForItem(QStringLiteral("songModule"), 10000), "no songs");
+            QVERIFY2(!app.showsItem(QStringLiteral("bannerView")),
+                     "a carousel though the page has no banners");
+        }
         _x.grab().save(shotPath(QStringLiteral("home")));
 
         if (restoredQueue)
