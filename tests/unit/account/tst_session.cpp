@@ -89,7 +89,8 @@ private slots:
         auto task = UserUtil::logout();
         QVERIFY(UserUtil::isLogin()); // nothing happens before the pause is over
         QCoro::waitFor(std::move(task));
-        QVERIFY(clock.elapsed() >= 190);
+        // The pause is a coarse timer, which may fire up to 5 % early.
+        QVERIFY2(clock.elapsed() >= 180, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!UserUtil::isLogin());
         QCOMPARE(navigator->names(), QStringList{QStringLiteral("/tab/home")});
         QVERIFY(!navigator->back());
