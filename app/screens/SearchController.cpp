@@ -80,7 +80,7 @@ void SearchController::openSinger(int index) {
     if (!_value || index < 0 || index >= _value->singer.size())
         return;
     JumpBo jump;
-    jump.singer = _value->singer.at(index).id;
+    jump.singerid = _value->singer.at(index).id; // the singer's own page
     jump.jump();
 }
 

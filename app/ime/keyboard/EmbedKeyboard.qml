@@ -30,6 +30,8 @@ EmbedKeyboardState {
     CandidatePanel {
         parent: keyboard.Window.contentItem
         candidate: keyboard.control && keyboard.control.candidate ? keyboard.control.candidate : null
+        // Hidden with the page that holds the keyboard.
+        visible: candidate !== null && candidate.shown && keyboard.visible
         primaryColor: keyboard.primaryColor
     }
 }

@@ -63,6 +63,24 @@ void EmbedKeyboardState::itemChange(ItemChange change, const ItemChangeData& val
     QQuickItem::itemChange(change, value);
     if (change == ItemSceneChange && isComponentComplete())
         _installOn(value.window);
+    if (change == ItemVisibleHasChanged && isComponentComplete())
+        _followVisibility();
+}
+
+void EmbedKeyboardState::_followVisibility() {
+    // A page left for another keeps its focused field: the keyboard lets go of the keys while
+    // its page is hidden and takes the field back when the page shows again.
+    if (!isVisible() && _shown) {
+        hide();
+        _hiddenWithPage = true;
+    } else if (isVisible() && _hiddenWithPage) {
+        _hiddenWithPage = false;
+        if (_client && _client->hasActiveFocus()) {
+            if (_control && _configuration)
+                _control->updateConfig(*_configuration);
+            show();
+        }
+    }
 }
 
 void EmbedKeyboardState::_setAssumeControl(bool assume) {
@@ -167,6 +185,7 @@ void EmbedKeyboardState::show() {
 }
 
 void EmbedKeyboardState::hide() {
+    _hiddenWithPage = false;
     _unregisterKeyHandler();
     _softLayoutShown = false;
     if (_control) {

@@ -109,6 +109,7 @@ private:
     void _registerKeyHandler();
     void _unregisterKeyHandler();
     void _setShown(bool shown);
+    void _followVisibility();
 
     QList<EmbedLayout*> _layouts;
     std::unique_ptr<BaseEmbedTextInputControlState> _layoutState; // the layout built now
@@ -130,6 +131,7 @@ private:
     QRectF _switcherRect;
     QPointer<QQuickWindow> _window;
     bool _keyHandlerRegistered = false;
+    bool _hiddenWithPage = false;
     HardwareKeyboardState _hardware;
     DoubleShiftDetector _doubleShift;
     std::function<qint64()> _clock;

@@ -13,7 +13,8 @@ Rectangle {
     readonly property real gap: Math.max(0, (height - icon.height - divider.height - name.implicitHeight) / 4)
 
     objectName: "layoutSwitcher"
-    visible: keyboard.switcherShown
+    // The card floats above the window, so it follows the keyboard's own visibility too.
+    visible: keyboard.switcherShown && keyboard.visible
     x: keyboard.switcherRect.x
     y: keyboard.switcherRect.y
     width: keyboard.switcherRect.width

@@ -448,6 +448,27 @@ private slots:
         QVERIFY(_keyboard->control()->softLayoutVisible());
     }
 
+    // A page left for another hides its keyboard's floating parts and lets go of the keys;
+    // coming back serves the still-focused field again.
+    void hiddenWithItsPage() {
+        _first->forceActiveFocus(Qt::MouseFocusReason);
+        settle();
+        hardKey(QStringLiteral("bay"));
+        QVERIFY(visibleItem(QStringLiteral("candidatePanel")));
+        _keyboard->setVisible(false);
+        settle();
+        QVERIFY(!_keyboard->isShown());
+        QVERIFY(!visibleItem(QStringLiteral("candidatePanel")));
+        QVERIFY(!visibleItem(QStringLiteral("layoutSwitcher")));
+        hardKey(QStringLiteral("q"));
+        QCOMPARE(candidate()->pendingText(), QString());
+        _keyboard->setVisible(true);
+        settle();
+        QVERIFY(_keyboard->isShown());
+        QVERIFY(run(QStringLiteral("hard:a,Space")));
+        QCOMPARE(_first->text(), QStringLiteral("q") + expand(QStringLiteral("{a:0} ")));
+    }
+
     void doubleShiftTiming_data() {
         QTest::addColumn<int>("gap");
         QTest::addColumn<bool>("switches");
