@@ -69,9 +69,13 @@ int main(int argc, char** argv) {
     const int presses = argc > 1 ? std::max(100, atoi(argv[1])) : 2000;
 
     QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     QQmlComponent component(&engine);
     component.setData(sceneQml, QUrl(QStringLiteral("qrc:/bench/Scene.qml")));
-    auto* root = qobject_cast<QQuickItem*>(component.create());
+    // Modules with QML files may load asynchronously.
+    while (component.isLoading())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    auto* root = component.isReady() ? qobject_cast<QQuickItem*>(component.create()) : nullptr;
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
         return 1;
