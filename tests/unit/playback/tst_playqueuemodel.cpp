@@ -1,6 +1,8 @@
 #include "playback/PlayQueueModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -53,6 +55,46 @@ private slots:
         QCOMPARE(model.index(0, 0).data(PlayQueueModel::IsCurrentRole), QVariant(false));
         QCOMPARE(model.index(0, 0).data(PlayQueueModel::CoverRole), QVariant(QString()));
         QCOMPARE(model.currentIndex(), 1);
+    }
+
+    // The queue panel binds delegates to the roles by name.
+    void delegatesSeeTheRoles() {
+        PlayQueueModel model;
+        model.setSongs(queueOf(QStringLiteral("1,2")));
+        model.setCurrentId(QStringLiteral("2"));
+        QQmlEngine engine;
+        QQmlComponent component(&engine);
+        component.setData(R"(
+            import QtQml
+            import QtQml.Models
+            Instantiator {
+                required property var queue
+                model: queue
+                delegate: QtObject {
+                    required property string songId
+                    required property string name
+                    required property string singer
+                    required property string cover
+                    required property bool isCurrent
+                    readonly property string shown: songId + "/" + name + "/" + singer + "/" + isCurrent
+                }
+            })",
+                          QUrl());
+        std::unique_ptr<QObject> root(
+            component.createWithInitialProperties({{"queue", QVariant::fromValue<QObject*>(&model)}}));
+        QVERIFY2(root, qPrintable(component.errorString()));
+        QCOMPARE(root->property("count").toInt(), 2);
+        auto shown = [&](int row) {
+            QObject* delegate = nullptr;
+            QMetaObject::invokeMethod(root.get(), "objectAt", Q_RETURN_ARG(QObject*, delegate),
+                                      Q_ARG(int, row));
+            return delegate ? delegate->property("shown").toString() : QString();
+        };
+        QCOMPARE(shown(0), QStringLiteral("1/name-1/singer-1/false"));
+        QCOMPARE(shown(1), QStringLiteral("2/name-2/singer-2/true"));
+        model.setCurrentId(QStringLiteral("1"));
+        QCOMPARE(shown(0), QStringLiteral("1/name-1/singer-1/true"));
+        QCOMPARE(shown(1), QStringLiteral("2/name-2/singer-2/false"));
     }
 
     // A new queue touches only the rows that changed, so a view keeps its place.
