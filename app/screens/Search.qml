@@ -79,7 +79,7 @@ Item {
                 orientation: ListView.Horizontal
                 clip: true
                 boundsBehavior: Flickable.StopAtBounds
-                model: page.controller.items
+                model: page.controller ? page.controller.items : []
 
                 delegate: DelegateChooser {
                     role: "kind"

@@ -7,6 +7,7 @@
 #include "ime/keyboard/CommonMongolLayoutState.h"
 #include "ime/keyboard/EmbedKeyboardState.h"
 #include "ime/keyboard/KeyGrid.h"
+#include "mongol/MongolIcons.h"
 #include "mongol/MongolTextField.h"
 
 #include <QQuickStyle>
@@ -467,6 +468,97 @@ private slots:
         QVERIFY(_keyboard->isShown());
         QVERIFY(run(QStringLiteral("hard:a,Space")));
         QCOMPARE(_first->text(), QStringLiteral("q") + expand(QStringLiteral("{a:0} ")));
+    }
+
+    void geometry_data() {
+        QTest::addColumn<QSizeF>("window");
+        QTest::addColumn<double>("width");
+        QTest::addColumn<double>("a");
+        QTest::addColumn<double>("b");
+        QTest::newRow("portrait 400x800") << QSizeF(400, 800) << 400.0 << 35.0 << 45.0;
+        QTest::newRow("landscape 1000x700") << QSizeF(1000, 700) << 600.0 << 55.0 << 32.0 * 55 / 53;
+        QTest::newRow("wide portrait capped") << QSizeF(500, 900) << 450.0 << 40.0 << 9.0 * 40 / 7;
+    }
+
+    void geometry() {
+        QFETCH(QSizeF, window);
+        QFETCH(double, width);
+        QFETCH(double, a);
+        QFETCH(double, b);
+        const ime::KeyboardGeometry g = ime::KeyboardGeometry::of(window);
+        QCOMPARE(g.width, width);
+        QCOMPARE(g.a, a);
+        QCOMPARE(g.b, b);
+        // Every key of every page stays inside the grid, rows spread across it.
+        for (bool menk : {true, false}) {
+            for (auto page : {ime::EnglishLayoutType::letter, ime::EnglishLayoutType::punctuation1,
+                              ime::EnglishLayoutType::punctuation2}) {
+                ime::KeyGridInput input;
+                input.menk = menk;
+                input.page = page;
+                input.letters = QStringLiteral("qwertyuiopasdfghjklzxcvbnm");
+                input.geometry = g;
+                for (const ime::KeyDef& key : ime::buildKeyGrid(input)) {
+                    QVERIFY(key.x >= 0 && key.x + key.width <= width + 1e-9);
+                    QVERIFY(key.y + key.height <= g.height() - 5 + 1e-9);
+                }
+            }
+        }
+    }
+
+    void enterKeyLook_data() {
+        QTest::addColumn<int>("action");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("highlighted");
+        using A = mongol::InputAction;
+        QTest::newRow("done") << int(A::Done) << MongolIcons::done() << true;
+        QTest::newRow("search") << int(A::Search) << MongolIcons::search() << true;
+        QTest::newRow("newline") << int(A::Newline) << MongolIcons::keyboardReturn() << false;
+        QTest::newRow("next") << int(A::Next) << MongolIcons::skipNext() << false;
+        QTest::newRow("continue") << int(A::Continue) << MongolIcons::arrowCircle() << false;
+        QTest::newRow("none") << int(A::None) << MongolIcons::keyboardReturn() << false;
+    }
+
+    void enterKeyLook() {
+        QFETCH(int, action);
+        QFETCH(QString, icon);
+        QFETCH(bool, highlighted);
+        const ime::EnterKeyLook look = ime::EnterKeyLook::forAction(mongol::InputAction(action));
+        QCOMPARE(look.icon, icon);
+        QCOMPARE(look.highlighted, highlighted);
+        // The field's action reaches the key drawn.
+        _first->setInputAction(mongol::InputAction(action));
+        _first->forceActiveFocus(Qt::MouseFocusReason);
+        settle();
+        QVERIFY(tap(QStringLiteral("switcherKeyboardIcon")));
+        QQuickItem* enter = visibleItem(QStringLiteral("key_enter"));
+        QVERIFY(enter);
+        QCOMPARE(enter->property("color").value<QColor>() == QColor(QStringLiteral("#2196F3")), highlighted);
+    }
+
+    void physicalPunctuation_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<QString>("typed");
+        QTest::newRow("comma") << int(Qt::Key_Comma) << int(Qt::NoModifier) << QString::fromUtf16(u"\uE236 ");
+        QTest::newRow("Shift+2 has no entry")
+            << int(Qt::Key_At) << int(Qt::ShiftModifier) << QStringLiteral("@ ");
+        QTest::newRow("Shift+quote") << int(Qt::Key_QuoteDbl) << int(Qt::ShiftModifier)
+                                     << QString::fromUtf16(u"\uE259  \uE25A ");
+        QTest::newRow("question mark")
+            << int(Qt::Key_Question) << int(Qt::ShiftModifier) << QString::fromUtf16(u"\uE251 ");
+    }
+
+    void physicalPunctuation() {
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(QString, typed);
+        _first->forceActiveFocus(Qt::MouseFocusReason);
+        settle();
+        // With a modifier, QTest presses and releases Shift around the key itself.
+        QTest::keyClick(_scene->window(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        settle();
+        QCOMPARE(_first->text(), typed);
     }
 
     void doubleShiftTiming_data() {
