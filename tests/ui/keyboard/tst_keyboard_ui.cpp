@@ -342,8 +342,11 @@ private slots:
                                                 << ""
                                                 << ""
                                                 << "" << 0 << "English";
-        QTest::newRow("globe key switches, keys stay") << "icon;soft:language;soft:q,w" << "qw" << "" << "" << ""
-                                                       << 0 << "English";
+        QTest::newRow("globe key switches, keys stay") << "icon;soft:language;soft:q,w"
+                                                       << "qw"
+                                                       << ""
+                                                       << ""
+                                                       << "" << 0 << "English";
         QTest::newRow("switching twice comes back") << "name;name;hard:a,Space"
                                                     << "{a:0} "
                                                     << ""
