@@ -167,6 +167,31 @@ private slots:
         QCOMPARE(searchRequests(), 0);
     }
 
+    // A failed search shows the failure view without a refresh button; searching again retries.
+    // A query of spaces only is sent as it is.
+    void failureThenRetry() {
+        int status = 0;
+        _server.control("POST", QStringLiteral("faults"),
+                        QJsonObject{{"path", "/pcsong/search"}, {"kind", "status"}, {"status", 500}},
+                        &status);
+        QCOMPARE(status, 200);
+        AppScene scene;
+        QVERIFY(openSearch(scene));
+        controller()->setQuery(QStringLiteral("  "));
+        controller()->search();
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->status(), BaseController::Status::Error, 10000);
+        QVERIFY(!scene.findVisible(QStringLiteral("obmError")).isEmpty());
+        QVERIFY(scene.findVisible(QStringLiteral("obmRefresh")).isEmpty());
+        QString sent;
+        QCOMPARE(searchRequests(&sent), 1);
+        QCOMPARE(sent, QStringLiteral("  "));
+
+        _server.control("DELETE", QStringLiteral("faults"));
+        controller()->setQuery(QStringLiteral("bayar"));
+        scene.click(scene.find(QStringLiteral("searchButton")));
+        QTRY_COMPARE_WITH_TIMEOUT(controller()->status(), BaseController::Status::Content, 10000);
+    }
+
     void sectionsCollapseToFive() {
         AppScene scene;
         QVERIFY(openSearch(scene));
