@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Mongol
+import Tavelo.Kit
 import Tavelo.Shell
 
 // The page-state view every page uses: a progress indicator while loading, the failure view
@@ -26,12 +27,13 @@ Item {
 
     readonly property int status: controller ? controller.status : BaseController.Loading
 
-    BusyIndicator {
-        objectName: "obmLoading"
+    // Made while loading and thrown away after: the indicator spins on the render thread, and
+    // one that is merely hidden can go on asking for frames. Under a modal dialog nobody sees
+    // it, so it waits there too.
+    Loader {
         anchors.centerIn: parent
-        visible: view.status === BaseController.Loading
-        running: visible
-        palette.dark: Theme.primary
+        active: view.status === BaseController.Loading && Navigator.dialogCount === 0
+        source: "ObmLoading.qml"
     }
 
     Item {

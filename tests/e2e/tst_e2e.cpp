@@ -48,6 +48,21 @@ QString shotPath(const QString& moment) {
            QStringLiteral("/screenshot-e2e-%1-%2.png").arg(row, moment);
 }
 
+// Once the pictures have arrived and the first frames have settled, nothing is drawn for 3 s
+// (the frames counted from the render loop's own log).
+bool restsFor3s(TaveloRun& app) {
+    if (!app.waitForQuiet(1000, 20000)) {
+        qWarning("never a second without a frame");
+        return false;
+    }
+    const int before = app.framesRendered();
+    QTest::qWait(3000);
+    const int drawn = app.framesRendered() - before;
+    if (drawn != 0)
+        qWarning("%d frames in 3 s", drawn);
+    return drawn == 0;
+}
+
 bool alive(qint64 pid) {
     // A zombie still answers kill(0); its state in /proc tells.
     QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
@@ -83,10 +98,13 @@ private slots:
         QTest::addColumn<bool>("withBanners");   // the home page has its carousel
         QTest::addColumn<bool>("restoredQueue"); // the song of the first start comes back
         QTest::addColumn<bool>("idle");          // the settled page draws nothing for 3 s
+        QTest::addColumn<int>("homeDelayMs");    // the home page's answer is late: it shows loading
 
-        QTest::newRow("first start: consent, home, a song") << true << true << true << false << false;
-        QTest::newRow("second start: the queue comes back") << false << false << true << true << false;
-        QTest::newRow("home page at rest draws nothing") << false << false << false << true << true;
+        // The first start has no carousel, so that it can also be checked for rest: under the
+        // privacy dialog and on the settled page before the song.
+        QTest::newRow("first start: consent, home, a song") << true << true << false << false << true << 0;
+        QTest::newRow("second start: the queue comes back") << false << false << true << true << false << 0;
+        QTest::newRow("at rest after a slow load") << false << false << false << true << true << 1500;
     }
 
     void scenarios() {
@@ -95,6 +113,7 @@ private slots:
         QFETCH(bool, withBanners);
         QFETCH(bool, restoredQueue);
         QFETCH(bool, idle);
+        QFETCH(int, homeDelayMs);
         if (restoredQueue && _playedTrack.isEmpty())
             QSKIP("needs the first scenario, which played nothing");
 
@@ -103,6 +122,15 @@ private slots:
                         {{QStringLiteral("hiddenTypes"), withBanners ? QJsonArray() : QJsonArray{1}}},
                         &status);
         QCOMPARE(status, 200);
+        if (homeDelayMs > 0) {
+            _server.control("POST", QStringLiteral("faults"),
+                            {{QStringLiteral("path"), QStringLiteral("/home/homelist")},
+                             {QStringLiteral("kind"), QStringLiteral("delay")},
+                             {QStringLiteral("delayMs"), homeDelayMs},
+                             {QStringLiteral("times"), 1}},
+                            &status);
+            QCOMPARE(status, 200);
+        }
 
         TaveloRun app;
         TaveloRun::Options options;
@@ -128,6 +156,9 @@ private slots:
         if (firstStart) {
             const std::optional<QRect> agree = app.waitForItem(QStringLiteral("agreeButton"), startTimeoutMs);
             QVERIFY2(agree, "the privacy dialog did not show");
+            _x.grab().save(shotPath(QStringLiteral("privacy")));
+            if (idle)
+                QVERIFY2(restsFor3s(app), "drawing under the privacy dialog");
             QVERIFY(_x.click(agree->center()));
             QTRY_VERIFY_WITH_TIMEOUT(!app.showsItem(QStringLiteral("agreeButton")), 10000);
         } else {
@@ -145,6 +176,9 @@ private slots:
         }
         _x.grab().save(shotPath(QStringLiteral("home")));
 
+        if (idle)
+            QVERIFY2(restsFor3s(app), "drawing on the settled home page");
+
         if (restoredQueue)
             QTRY_COMPARE_WITH_TIMEOUT(mpris(QStringLiteral("Metadata")), _playedTrack, 10000);
 
@@ -158,14 +192,6 @@ private slots:
                                       15000);
             _playedTrack = mpris(QStringLiteral("Metadata"));
             QVERIFY2(_playedTrack.contains(QLatin1String("/track/")), qPrintable(_playedTrack));
-        }
-
-        if (idle) {
-            // The pictures arrive and the first frames settle; then nothing may be drawn.
-            QVERIFY2(app.waitForQuiet(1000, 20000), "the page never stopped drawing");
-            const int before = app.framesRendered();
-            QTest::qWait(3000);
-            QCOMPARE(app.framesRendered() - before, 0);
         }
 
         const unsigned long window = app.pid() ? _x.windowOf(app.pid()) : 0;

@@ -151,7 +151,8 @@ private slots:
         QVERIFY(scene.start(pages()));
         QTRY_VERIFY(scene.find(QStringLiteral("privacyBody")));
         QVERIFY(controller()->started());
-        QVERIFY(!scene.findVisible(QStringLiteral("obmLoading")).isEmpty());
+        // The page waits for the consent; its indicator does not spin under the dialog.
+        QVERIFY(scene.findVisible(QStringLiteral("obmLoading")).isEmpty());
         QTest::qWait(300);
         QCOMPARE(homeRequests(), 0);
         QCOMPARE(_updateChecks, 0);
