@@ -1,6 +1,7 @@
 #include "root/Pages.h"
 
 #include "screens/HomeController.h"
+#include "screens/ScanHelpController.h"
 #include "screens/SearchController.h"
 #include "shell/BaseController.h"
 #include "shell/TaveloPage.h"
@@ -44,6 +45,18 @@ kit::RoutePage search() {
     return entry;
 }
 
+kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
+    kit::RoutePage entry = route(page, withFrame);
+    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/ScanHelp.qml"));
+    entry.binding = [withFrame](const kit::RouteParameters&) {
+        kit::ServiceRegistry::instance().put(std::make_unique<ScanHelpController>(withFrame));
+    };
+    entry.controller = [](const kit::RouteParameters&) -> QObject* {
+        return kit::ServiceRegistry::instance().find<ScanHelpController>();
+    };
+    return entry;
+}
+
 } // namespace
 
 std::vector<kit::RoutePage> pages() {
@@ -59,7 +72,7 @@ std::vector<kit::RoutePage> pages() {
         route(TaveloPage::singer),               // Singer, SingerController tagged by id
         route(TaveloPage::albums),               // Albums, AlbumsController tagged by id
         route(TaveloPage::album),                // Album, AlbumController tagged by id
-        route(TaveloPage::scanHelp),             // ScanHelp inside the frame
-        route(TaveloPage::scanHelpNoTab, false), // ScanHelp alone
+        scanHelp(TaveloPage::scanHelp, true),         // ScanHelp inside the frame
+        scanHelp(TaveloPage::scanHelpNoTab, false),   // ScanHelp alone
     };
 }

@@ -14,6 +14,7 @@
 #include "shell/HostConfig.h"
 #include "shell/NowPlaying.h"
 #include "shell/UiDoors.h"
+#include "root/SignInDialog.h"
 #include "store/RealmDB.h"
 #include "store/RealmDownloadService.h"
 
@@ -103,6 +104,7 @@ void registerInitialServices() {
             return service;
         },
         QString(), true);
+    registry.put<SignInDoor>(std::make_unique<SignInDialog>(), QString(), true);
     // Home-page links that name a song need the play service even before a page looked it up.
     // This is the link's only handler: the service itself knows nothing of links.
     JumpBo::setPlayWithSongIdHandler([](const QString& songId) {

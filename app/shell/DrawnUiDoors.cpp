@@ -1,11 +1,17 @@
 #include "shell/DrawnUiDoors.h"
 
 #include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
+#include "shell/SignInDoor.h"
 #include "shell/MongolDialogController.h"
 #include "shell/Strings.h"
 #include "shell/ToastHost.h"
 
+#include <QLoggingCategory>
+
 #include <memory>
+
+Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 DrawnUiDoors& DrawnUiDoors::instance() {
     static DrawnUiDoors doors;
@@ -36,8 +42,8 @@ void DrawnUiDoors::toast(QString message) {
 }
 
 QCoro::Task<> DrawnUiDoors::login() {
-    MongolDialogOptions options;
-    options.onCancel = [] { GetUtil::back(); };
-    options.textCancel = Strings::tr(QStringLiteral("know"));
-    co_await dialog(Strings::tr(QStringLiteral("login_with_qr_code")), std::move(options));
+    if (SignInDoor* door = kit::ServiceRegistry::instance().find<SignInDoor>())
+        co_await door->open();
+    else
+        qCWarning(lcShell) << "no sign-in dialog is registered";
 }

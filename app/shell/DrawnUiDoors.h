@@ -14,7 +14,6 @@ public:
     QCoro::Task<QVariant> dialog(QString content, MongolDialogOptions options) override;
     void closeDialog(QVariant result) override;
     void toast(QString message) override;
-    // The sign-in dialog belongs to the login screen; until that screen exists this door tells
-    // the user in the standard dialog that signing in is done with the phone's QR code.
+    // The sign-in dialog that the root registered as the SignInDoor.
     QCoro::Task<> login() override;
 };

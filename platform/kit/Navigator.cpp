@@ -215,14 +215,15 @@ void Navigator::_showTopOnly() {
 }
 
 QCoro::Task<QVariant> Navigator::dialog(const QUrl& component, const QVariantMap& properties,
-                                        bool barrierDismissible) {
+                                        bool barrierDismissible, DialogLook look) {
     auto entry = std::make_shared<Dialog>();
     entry->component = component;
     entry->barrierDismissible = barrierDismissible;
     if (_overlayHost) {
         if (QQmlEngine* engine = qmlEngine(_overlayHost)) {
             entry->barrier = createItem(
-                engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Kit/ModalBarrier.qml")), _overlayHost, {});
+                engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Kit/ModalBarrier.qml")), _overlayHost,
+                {{QStringLiteral("shade"), look.barrierOpacity}, {QStringLiteral("fadeInMs"), look.fadeInMs}});
             if (entry->barrier) {
                 fill(entry->barrier, _overlayHost);
                 if (QQuickItem* content = createItem(engine, component, entry->barrier, properties)) {

@@ -35,6 +35,14 @@ struct RoutePage {
     bool framed = true;
 };
 
+// How a dialog's barrier looks and how the dialog comes in.
+struct DialogLook {
+    // Opacity of the black barrier behind the dialog.
+    qreal barrierOpacity = 0.4;
+    // The barrier and the dialog fade in together over this time (0: at once).
+    int fadeInMs = 0;
+};
+
 // Named routes with query parameters, a page stack, modal dialogs with a result value, and an
 // overlay layer for toasts and floating panels. It keeps its state without a window (tests), and
 // draws into the two items that the root attaches.
@@ -73,7 +81,7 @@ public:
 
     // Shows a modal dialog and completes with the value it is closed with (null when dismissed).
     QCoro::Task<QVariant> dialog(const QUrl& component, const QVariantMap& properties = {},
-                                 bool barrierDismissible = true);
+                                 bool barrierDismissible = true, DialogLook look = {});
     // Closes the top dialog with a value.
     Q_INVOKABLE void closeDialog(const QVariant& result = {});
     // The barrier behind the top dialog was clicked.

@@ -136,7 +136,7 @@ bool LoginSocketHub::act(const QJsonObject& command, QString* error) {
     }
     static const QStringList actions{QStringLiteral("code"), QStringLiteral("scan"),
                                      QStringLiteral("confirm"), QStringLiteral("send"),
-                                     QStringLiteral("close")};
+                                     QStringLiteral("close"), QStringLiteral("drop")};
     if (!actions.contains(action)) {
         *error = QStringLiteral("unknown action \"%1\"").arg(action);
         return false;
@@ -159,6 +159,9 @@ bool LoginSocketHub::act(const QJsonObject& command, QString* error) {
                 return false;
         } else if (action == QLatin1String("send")) {
             s->socket->sendTextMessage(command.value(QStringLiteral("text")).toString());
+        } else if (action == QLatin1String("drop")) {
+            // The connection breaks without a closing handshake, as when a network goes away.
+            s->socket->abort();
         } else {
             s->socket->close(QWebSocketProtocol::CloseCodeNormal);
         }

@@ -34,7 +34,8 @@ public:
     void setDefaultUser(const QString& userId) { _defaultUser = userId; }
 
     // One step of the login script for the socket `id` (0: every open socket).
-    // Actions: "code" [content], "scan" [user], "confirm" [user], "send" text, "close".
+    // Actions: "code" [content], "scan" [user], "confirm" [user], "send" text, "close", "drop"
+    // (the connection cut without a closing handshake).
     bool act(const QJsonObject& command, QString* error);
     QJsonArray toJson() const;
     void closeAll();

@@ -1,0 +1,39 @@
+#include "root/SignInDialog.h"
+
+#include "account/login/LoginController.h"
+#include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
+#include "shell/HostConfig.h"
+
+#include <QPointer>
+
+#include <qcorosignal.h>
+
+QUrl SignInDialog::component() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Login.qml"));
+}
+
+SignInDialog::SignInDialog(ControllerFactory makeController)
+    : _makeController(std::move(makeController)) {
+    if (!_makeController)
+        _makeController = [] { return std::make_unique<LoginController>(HostConfig::socketUrl(QStringLiteral("/wss"))); };
+}
+
+QCoro::Task<> SignInDialog::open() {
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    if (LoginController* open = registry.find<LoginController>()) {
+        // The dialog is up already (a guard and a request both asked): wait for it to go.
+        co_await qCoro(open, &QObject::destroyed);
+        co_return;
+    }
+    QPointer<LoginController> controller = BaseController::put(_makeController());
+    kit::Navigator* navigator = kit::Navigator::instance();
+    const auto close = [navigator] { navigator->closeDialog(); };
+    QObject::connect(controller, &LoginController::signedIn, navigator, close);
+    QObject::connect(controller, &LoginController::dismissed, navigator, close);
+    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
+    co_await navigator->dialog(component(), properties, true, kit::DialogLook{barrierOpacity, fadeInMs});
+    // Released with the dialog: its clean-up stops the heartbeat and closes the socket.
+    if (controller && registry.find<LoginController>() == controller)
+        registry.remove<LoginController>();
+}
