@@ -61,18 +61,18 @@ kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
 
 std::vector<kit::RoutePage> pages() {
     return {
-        home(),                                  // Home, HomeController
-        search(),                                // Search, SearchController
-        route(TaveloPage::tabMe),                // Me, MeController
-        route(TaveloPage::newSong),              // NewSongs, NewSongsController
-        route(TaveloPage::vip),                  // Vip, no binding
-        route(TaveloPage::vipSong),              // VipSong, VipSongController tagged by id
-        route(TaveloPage::vipBuyList),           // VipBuyList, VipBuyListController
-        route(TaveloPage::singers),              // Singers, SingersController
-        route(TaveloPage::singer),               // Singer, SingerController tagged by id
-        route(TaveloPage::albums),               // Albums, AlbumsController tagged by id
-        route(TaveloPage::album),                // Album, AlbumController tagged by id
-        scanHelp(TaveloPage::scanHelp, true),         // ScanHelp inside the frame
-        scanHelp(TaveloPage::scanHelpNoTab, false),   // ScanHelp alone
+        home(),                                     // Home, HomeController
+        search(),                                   // Search, SearchController
+        route(TaveloPage::tabMe),                   // Me, MeController
+        route(TaveloPage::newSong),                 // NewSongs, NewSongsController
+        route(TaveloPage::vip),                     // Vip, no binding
+        route(TaveloPage::vipSong),                 // VipSong, VipSongController tagged by id
+        route(TaveloPage::vipBuyList),              // VipBuyList, VipBuyListController
+        route(TaveloPage::singers),                 // Singers, SingersController
+        route(TaveloPage::singer),                  // Singer, SingerController tagged by id
+        route(TaveloPage::albums),                  // Albums, AlbumsController tagged by id
+        route(TaveloPage::album),                   // Album, AlbumController tagged by id
+        scanHelp(TaveloPage::scanHelp, true),       // ScanHelp inside the frame
+        scanHelp(TaveloPage::scanHelpNoTab, false), // ScanHelp alone
     };
 }

@@ -16,7 +16,9 @@ QUrl SignInDialog::component() {
 SignInDialog::SignInDialog(ControllerFactory makeController)
     : _makeController(std::move(makeController)) {
     if (!_makeController)
-        _makeController = [] { return std::make_unique<LoginController>(HostConfig::socketUrl(QStringLiteral("/wss"))); };
+        _makeController = [] {
+            return std::make_unique<LoginController>(HostConfig::socketUrl(QStringLiteral("/wss")));
+        };
 }
 
 QCoro::Task<> SignInDialog::open() {
@@ -31,7 +33,8 @@ QCoro::Task<> SignInDialog::open() {
     const auto close = [navigator] { navigator->closeDialog(); };
     QObject::connect(controller, &LoginController::signedIn, navigator, close);
     QObject::connect(controller, &LoginController::dismissed, navigator, close);
-    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
+    const QVariantMap properties{
+        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
     co_await navigator->dialog(component(), properties, true, kit::DialogLook{barrierOpacity, fadeInMs});
     // Released with the dialog: its clean-up stops the heartbeat and closes the socket.
     if (controller && registry.find<LoginController>() == controller)

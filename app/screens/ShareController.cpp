@@ -41,8 +41,10 @@ QCoro::Task<> ShareController::show(QString songId) {
     // One share dialog at a time: a second request replaces nothing while one is open.
     if (registry.find<ShareController>())
         co_return;
-    QPointer<ShareController> controller = BaseController::put(std::make_unique<ShareController>(std::move(songId)));
-    const QVariantMap properties{{QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
+    QPointer<ShareController> controller =
+        BaseController::put(std::make_unique<ShareController>(std::move(songId)));
+    const QVariantMap properties{
+        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
     co_await kit::Navigator::instance()->dialog(component(), properties, true, kit::DialogLook{0.54, 300});
     if (controller && registry.find<ShareController>() == controller)
         registry.remove<ShareController>();

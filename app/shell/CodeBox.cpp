@@ -99,7 +99,8 @@ QImage CodeBox::compose(int step, const QString& value, const QImage& picture, i
         const QSizeF size = picture.size().scaled(box.size().toSize(), Qt::KeepAspectRatioByExpanding);
         const QRectF source((size.width() - pixels) / 2 * picture.width() / size.width(),
                             (size.height() - pixels) / 2 * picture.height() / size.height(),
-                            pixels * picture.width() / size.width(), pixels * picture.height() / size.height());
+                            pixels * picture.width() / size.width(),
+                            pixels * picture.height() / size.height());
         painter.drawImage(box, picture, source);
         painter.setClipping(false);
     }

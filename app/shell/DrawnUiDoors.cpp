@@ -2,8 +2,8 @@
 
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
-#include "shell/SignInDoor.h"
 #include "shell/MongolDialogController.h"
+#include "shell/SignInDoor.h"
 #include "shell/Strings.h"
 #include "shell/ToastHost.h"
 

@@ -23,9 +23,8 @@ QrCode QrCode::encode(const QString& text) {
     if (!input)
         return {};
     // libqrencode refuses a zero-length segment; a code without segments is the empty text.
-    if (!bytes.isEmpty() &&
-        QRinput_append(input.get(), QR_MODE_8, int(bytes.size()),
-                       reinterpret_cast<const unsigned char*>(bytes.constData())) != 0)
+    if (!bytes.isEmpty() && QRinput_append(input.get(), QR_MODE_8, int(bytes.size()),
+                                           reinterpret_cast<const unsigned char*>(bytes.constData())) != 0)
         return {};
     std::unique_ptr<QRcode, CodeDeleter> code(QRcode_encodeInput(input.get()));
     if (!code)

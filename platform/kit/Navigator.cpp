@@ -223,7 +223,8 @@ QCoro::Task<QVariant> Navigator::dialog(const QUrl& component, const QVariantMap
         if (QQmlEngine* engine = qmlEngine(_overlayHost)) {
             entry->barrier = createItem(
                 engine, QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Kit/ModalBarrier.qml")), _overlayHost,
-                {{QStringLiteral("shade"), look.barrierOpacity}, {QStringLiteral("fadeInMs"), look.fadeInMs}});
+                {{QStringLiteral("shade"), look.barrierOpacity},
+                 {QStringLiteral("fadeInMs"), look.fadeInMs}});
             if (entry->barrier) {
                 fill(entry->barrier, _overlayHost);
                 if (QQuickItem* content = createItem(engine, component, entry->barrier, properties)) {

@@ -80,13 +80,15 @@ void LoginController::connect() {
     // the configured one, peers always verified.
     socket->setSslConfiguration(HostConfig::tlsConfiguration());
     QObject::connect(socket, &QWebSocket::textMessageReceived, this, &LoginController::_onMessage);
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this, [this, socket](QAbstractSocket::SocketError) {
-        if (socket == _channel.get())
-            _onChannelLost(socket->errorString());
-    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+                     [this, socket](QAbstractSocket::SocketError) {
+                         if (socket == _channel.get())
+                             _onChannelLost(socket->errorString());
+                     });
     QObject::connect(socket, &QWebSocket::sslErrors, this, [this, socket](const QList<QSslError>& errors) {
         if (socket == _channel.get() && !errors.isEmpty())
-            qCWarning(lcLogin) << "the login socket's certificate is not trusted:" << errors.first().errorString();
+            qCWarning(lcLogin) << "the login socket's certificate is not trusted:"
+                               << errors.first().errorString();
     });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         if (socket == _channel.get())

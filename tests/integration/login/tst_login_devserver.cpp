@@ -73,7 +73,8 @@ void LoginDevserverTest::cleanup() {
 }
 
 std::unique_ptr<LoginController> LoginDevserverTest::_open(std::chrono::milliseconds heartbeat) {
-    auto controller = std::make_unique<LoginController>(HostConfig::socketUrl(QStringLiteral("/wss")), heartbeat);
+    auto controller =
+        std::make_unique<LoginController>(HostConfig::socketUrl(QStringLiteral("/wss")), heartbeat);
     controller->onInit();
     return controller;
 }
@@ -98,7 +99,8 @@ QJsonArray LoginDevserverTest::_sockets() {
 
 int LoginDevserverTest::_pingsSeen() {
     int pings = 0;
-    const QJsonArray entries = _server.control("GET", QStringLiteral("log")).value(QStringLiteral("requests")).toArray();
+    const QJsonArray entries =
+        _server.control("GET", QStringLiteral("log")).value(QStringLiteral("requests")).toArray();
     for (const QJsonValue& entry : entries) {
         const QJsonObject e = entry.toObject();
         if (e.value(QStringLiteral("method")).toString() == QLatin1String("WS") &&
@@ -118,7 +120,8 @@ void LoginDevserverTest::scanThenConfirmSignsIn() {
     QCOMPARE(controller->value(), code);
     QCOMPARE(controller->step(), 0);
 
-    _act({{QStringLiteral("action"), QStringLiteral("scan")}, {QStringLiteral("user"), QStringLiteral("9002")}});
+    _act({{QStringLiteral("action"), QStringLiteral("scan")},
+          {QStringLiteral("user"), QStringLiteral("9002")}});
     QTRY_COMPARE(controller->step(), 1);
     QVERIFY(controller->scannedUser());
     QCOMPARE(controller->scannedUser()->id, QStringLiteral("9002"));
@@ -133,7 +136,8 @@ void LoginDevserverTest::scanThenConfirmSignsIn() {
     // The token is one the service issued to this user: a user-only operation accepts it.
     const std::optional<QString> token = SharedUtil::getStringNullable(SharedKey::token);
     QVERIFY(token && !token->isEmpty());
-    const QJsonObject info = _server.call(QStringLiteral("/Pcuser/getUserInfo"), {}, *token, QStringLiteral("9002"));
+    const QJsonObject info =
+        _server.call(QStringLiteral("/Pcuser/getUserInfo"), {}, *token, QStringLiteral("9002"));
     QCOMPARE(info.value(QStringLiteral("errorCode")).toString(), QStringLiteral("0"));
     controller->onClose();
 }
@@ -142,7 +146,8 @@ void LoginDevserverTest::tokenWithoutScanLeavesSignedOut() {
     auto controller = _open();
     QVERIFY(_waitForCode(*controller) > 0);
     QSignalSpy signedIn(controller.get(), &LoginController::signedIn);
-    _act({{QStringLiteral("action"), QStringLiteral("confirm")}, {QStringLiteral("user"), QStringLiteral("9001")}});
+    _act({{QStringLiteral("action"), QStringLiteral("confirm")},
+          {QStringLiteral("user"), QStringLiteral("9001")}});
     QTRY_COMPARE(signedIn.size(), 1);
     // Nobody said who scanned: the token is kept, but nobody is signed in.
     QVERIFY(!UserUtil::isLogin());
@@ -181,7 +186,8 @@ void LoginDevserverTest::brokenFramesChangeNothing() {
 
     _act({{QStringLiteral("action"), QStringLiteral("send")}, {QStringLiteral("text"), frame}});
     // A frame sent after it arrives after it: once that one is seen, the broken one was handled.
-    _act({{QStringLiteral("action"), QStringLiteral("send")}, {QStringLiteral("text"), QStringLiteral("{\"type\": 7}")}});
+    _act({{QStringLiteral("action"), QStringLiteral("send")},
+          {QStringLiteral("text"), QStringLiteral("{\"type\": 7}")}});
     QTRY_COMPARE(states.size(), 1);
     QCOMPARE(controller->status(), BaseController::Status::Content);
     QCOMPARE(controller->value(), value);
@@ -197,13 +203,14 @@ void LoginDevserverTest::typesAndContents_data() {
     QTest::addColumn<QString>("frame");
     QTest::addColumn<int>("step");
     QTest::addColumn<QString>("value"); // "=" : unchanged
-    QTest::newRow("null code: the empty text") << QStringLiteral("{\"type\": 0, \"content\": null}") << 0 << QString();
-    QTest::newRow("new code after a scan") << QStringLiteral("{\"type\": 0, \"content\": \"second\"}") << 0
-                                           << QStringLiteral("second");
-    QTest::newRow("fractional type truncates") << QStringLiteral("{\"type\": 0.9, \"content\": \"t\"}") << 0
-                                               << QStringLiteral("t");
-    QTest::newRow("type 3: state only") << QStringLiteral("{\"type\": 3, \"content\": \"x\"}") << 1
-                                        << QStringLiteral("=");
+    QTest::newRow("null code: the empty text")
+        << QStringLiteral("{\"type\": 0, \"content\": null}") << 0 << QString();
+    QTest::newRow("new code after a scan")
+        << QStringLiteral("{\"type\": 0, \"content\": \"second\"}") << 0 << QStringLiteral("second");
+    QTest::newRow("fractional type truncates")
+        << QStringLiteral("{\"type\": 0.9, \"content\": \"t\"}") << 0 << QStringLiteral("t");
+    QTest::newRow("type 3: state only")
+        << QStringLiteral("{\"type\": 3, \"content\": \"x\"}") << 1 << QStringLiteral("=");
     QTest::newRow("negative type") << QStringLiteral("{\"type\": -1}") << 1 << QStringLiteral("=");
 }
 

@@ -6,6 +6,7 @@
 #include "account/UserUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolText.h"
+#include "root/SignInDialog.h"
 #include "shell/BaseController.h"
 #include "shell/FrameUtil.h"
 #include "shell/HostConfig.h"
@@ -168,12 +169,15 @@ private slots:
         QTRY_VERIFY(!tooltip->property("visible").toBool());
 
         // Signed out: Me asks for a sign-in and the page stays.
+        if (!kit::ServiceRegistry::instance().find<SignInDoor>())
+            kit::ServiceRegistry::instance().put<SignInDoor>(std::make_unique<SignInDialog>());
         scene.click(destinations[2]);
         QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
         QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
-        QVERIFY(scene.find(QStringLiteral("dialogContent")));
+        QVERIFY(scene.find(QStringLiteral("codeBox")));
         scene.save(QStringLiteral("rail-sign-in-asked"));
-        scene.click(scene.find(QStringLiteral("cancelButton")));
+        // A click beside the dialog closes it.
+        QTest::mouseClick(&scene.view(), Qt::LeftButton, {}, QPoint(5, 5));
         QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
         QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
         QVERIFY(iconOf(destinations[2])->isVisible());

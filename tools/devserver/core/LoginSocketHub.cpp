@@ -134,9 +134,9 @@ bool LoginSocketHub::act(const QJsonObject& command, QString* error) {
                          : QStringLiteral("no login socket %1").arg(id);
         return false;
     }
-    static const QStringList actions{QStringLiteral("code"), QStringLiteral("scan"),
+    static const QStringList actions{QStringLiteral("code"),    QStringLiteral("scan"),
                                      QStringLiteral("confirm"), QStringLiteral("send"),
-                                     QStringLiteral("close"), QStringLiteral("drop")};
+                                     QStringLiteral("close"),   QStringLiteral("drop")};
     if (!actions.contains(action)) {
         *error = QStringLiteral("unknown action \"%1\"").arg(action);
         return false;
