@@ -11,10 +11,10 @@
 #include "playback/RealmQueueStore.h"
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
+#include "root/SignInDialog.h"
 #include "shell/HostConfig.h"
 #include "shell/NowPlaying.h"
 #include "shell/UiDoors.h"
-#include "root/SignInDialog.h"
 #include "store/RealmDB.h"
 #include "store/RealmDownloadService.h"
 
