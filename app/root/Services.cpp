@@ -12,6 +12,7 @@
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
 #include "root/SignInDialog.h"
+#include "screens/UpdateCheck.h"
 #include "shell/HostConfig.h"
 #include "shell/NowPlaying.h"
 #include "shell/UiDoors.h"
@@ -105,6 +106,7 @@ void registerInitialServices() {
         },
         QString(), true);
     registry.put<SignInDoor>(std::make_unique<SignInDialog>(), QString(), true);
+    registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(), QString(), true);
     // Home-page links that name a song need the play service even before a page looked it up.
     // This is the link's only handler: the service itself knows nothing of links.
     JumpBo::setPlayWithSongIdHandler([](const QString& songId) {

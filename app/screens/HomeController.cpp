@@ -1,21 +1,14 @@
 #include "screens/HomeController.h"
 
 #include "api/HomeProvider.h"
+#include "kit/ServiceRegistry.h"
 #include "screens/ScreensLog.h"
+#include "screens/UpdateCheck.h"
 #include "shell/PrivacyConsent.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
-
-namespace {
-
-std::function<void()>& updateCheck() {
-    static std::function<void()> check;
-    return check;
-}
-
-} // namespace
 
 HomeController::HomeController(QObject* parent)
     : BaseController(parent) {}
@@ -139,12 +132,10 @@ void HomeController::openItem(int module, int item) {
 }
 
 void HomeController::_checkUpdate() {
-    if (updateCheck())
-        updateCheck()();
-    else
-        qCDebug(lcScreens) << "no update check installed";
-}
-
-void HomeController::setUpdateCheck(std::function<void()> check) {
-    updateCheck() = std::move(check);
+    if (UpdateCheck* check = kit::ServiceRegistry::instance().find<UpdateCheck>()) {
+        QCoro::Task<> checking = check->run();
+        Q_UNUSED(checking);
+    } else {
+        qCDebug(lcScreens) << "no update check is registered";
+    }
 }

@@ -52,10 +52,9 @@ public:
 
     QCoro::Task<> _initPage();
     QCoro::Task<bool> _checkPrivacy();
-    // The check for a new version, run after every load that onReload starts. The update
-    // screen installs it; until then the check is skipped.
+    // The check for a new version (the registered UpdateCheck), run after every load that
+    // onReload starts.
     void _checkUpdate();
-    static void setUpdateCheck(std::function<void()> check);
 
 signals:
     void startedChanged();

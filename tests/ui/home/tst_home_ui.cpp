@@ -10,6 +10,7 @@
 #include "root/Pages.h"
 #include "screens/CarouselController.h"
 #include "screens/HomeController.h"
+#include "screens/UpdateCheck.h"
 #include "shell/Strings.h"
 #include "shell/ToastHost.h"
 #include "shell/UrlUtil.h"
@@ -22,6 +23,20 @@
 #include <QTest>
 
 namespace {
+
+// Counts the checks instead of asking the service.
+class CountingUpdateCheck final : public UpdateCheck {
+public:
+    explicit CountingUpdateCheck(int* count)
+        : _count(count) {}
+    QCoro::Task<> run() override {
+        ++*_count;
+        co_return;
+    }
+
+private:
+    int* _count;
+};
 
 // A service that answers every request with one fixed reply (the stand-in service has no
 // empty home page).
@@ -134,7 +149,6 @@ private slots:
         }
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
         UrlUtil::setOpener([](const QUrl&) { return true; });
-        HomeController::setUpdateCheck([this] { ++_updateChecks; });
     }
 
     void init() {
@@ -142,6 +156,9 @@ private slots:
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         _updateChecks = 0;
+        if (!kit::ServiceRegistry::instance().find<UpdateCheck>())
+            kit::ServiceRegistry::instance().put<UpdateCheck>(
+                std::make_unique<CountingUpdateCheck>(&_updateChecks), QString(), true);
         ToastHost::instance()->clear();
     }
 

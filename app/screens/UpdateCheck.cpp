@@ -1,0 +1,81 @@
+#include "screens/UpdateCheck.h"
+
+#include "api/VersionProvider.h"
+#include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
+#include "screens/ScreensLog.h"
+#include "shell/HostConfig.h"
+#include "shell/Strings.h"
+#include "shell/UiDoors.h"
+#include "shell/UrlUtil.h"
+#include "store/UpdateController.h"
+
+#include <QPointer>
+
+#include <qcorotimer.h>
+
+UpdateCheck::UpdateCheck(std::chrono::milliseconds pause)
+    : _pause(pause) {}
+
+bool UpdateCheck::isInstaller(const QString& address) {
+    return address.endsWith(QLatin1String(".exe")) || address.endsWith(QLatin1String(".dmg"));
+}
+
+QUrl UpdateCheck::updateComponent() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Update.qml"));
+}
+
+QCoro::Task<> UpdateCheck::run() {
+    co_await QCoro::sleepFor(_pause);
+    const std::optional<VersionBo> version = co_await BaseApiProvider::find<VersionProvider>().checkUpdate();
+    if (!version || version->type == 0)
+        co_return;
+    const qint64 type = version->type;
+    const QString address = version->web.value_or(HostConfig::webUrl(QString()).toString());
+    const bool installer = isInstaller(address);
+
+    QVariant result = false;
+    if (version->text && !version->text->isEmpty()) {
+        MongolDialogOptions options;
+        options.barrierDismissible = false;
+        if (type == 1) {
+            options.onConfirm = [] { GetUtil::back(true); };
+            options.onCancel = [] { GetUtil::back(); };
+        } else if (type == 2) {
+            options.textConfirm = Strings::tr(QStringLiteral("know"));
+            if (installer)
+                options.onConfirm = [] { GetUtil::back(true); };
+            else
+                // A required update with a web page: the message stays, the page can be opened again.
+                options.onConfirm = [this, address] { openWeb(address); };
+        } else {
+            options.textConfirm = Strings::tr(QStringLiteral("know"));
+            options.onConfirm = [] { GetUtil::back(); };
+        }
+        result = co_await GetUtil::defaultMongolDialog(*version->text, std::move(options));
+    }
+    if (!((type == 1 && result.toBool()) || type == 2))
+        co_return;
+    if (installer)
+        co_await openUpdate(address, type == 1);
+    else
+        openWeb(address);
+}
+
+void UpdateCheck::openWeb(const QString& address) {
+    UrlUtil::openWeb(address);
+}
+
+QCoro::Task<> UpdateCheck::openUpdate(QString address, bool closable) {
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    // A controller still registered is reused: its download is not started twice.
+    QPointer<UpdateController> controller = registry.find<UpdateController>();
+    if (!controller)
+        controller = BaseController::put(std::make_unique<UpdateController>(address));
+    const QVariantMap properties{
+        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())},
+        {QStringLiteral("closable"), closable}};
+    co_await kit::Navigator::instance()->dialog(updateComponent(), properties, false);
+    if (controller && registry.find<UpdateController>() == controller)
+        registry.remove<UpdateController>();
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QString>
+
+#include <qcorotask.h>
+
+#include <chrono>
+
+// Whether a newer version exists, and what the user is offered: a message, the web page of the
+// new version, or the download of its installer in the update dialog. The home page runs it
+// after each of its reloads; the root registers it, tests register their own.
+class UpdateCheck {
+public:
+    explicit UpdateCheck(std::chrono::milliseconds pause = std::chrono::seconds(1));
+    virtual ~UpdateCheck() = default;
+
+    virtual QCoro::Task<> run();
+
+    // An address that ends exactly in ".exe" or ".dmg" names an installer; anything else is a
+    // web page (".EXE" included).
+    static bool isInstaller(const QString& address);
+    static QUrl updateComponent();
+
+protected:
+    // Opens the update dialog for the installer; `closable` for an optional update.
+    virtual QCoro::Task<> openUpdate(QString address, bool closable);
+    virtual void openWeb(const QString& address);
+
+private:
+    std::chrono::milliseconds _pause;
+};
