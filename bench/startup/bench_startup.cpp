@@ -1,11 +1,13 @@
-// bench_startup [--runs N] [--program PATH]
+// bench_startup [--runs N] [--program PATH] [--fault JSON]... [--settle MS]
 //
 // Starts the stand-in service once, then starts Tavelo N times (10 by default), each time in
 // a fresh profile where the privacy policy has already been agreed to, offscreen with the
 // software renderer. For every run it reports the time from starting the process to the
 // application's "home page drawn" line (the first frame with the sections in it), the
 // resident memory at that moment and one second later (the pictures have arrived by then),
-// and finally the medians.
+// the peak resident memory of the run, and finally the medians. Each --fault is added to the
+// service's fault table first, e.g. every cover a large picture:
+//   --fault '{"path": "/img/*", "kind": "picture", "width": 5600, "height": 5600, "times": 0}'
 #include "DevServerProcess.h"
 #include "HostVersion.h"
 
@@ -14,6 +16,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -29,17 +33,23 @@ struct Run {
     double startMs = 0;
     qint64 rssAtFrameKb = 0;
     qint64 rssSettledKb = 0;
+    qint64 peakKb = 0;
 };
 
-qint64 residentKb(qint64 pid) {
+// A line of the process's status in KiB: "VmRSS" now, "VmHWM" the peak so far.
+qint64 statusKb(qint64 pid, const QByteArray& name = "VmRSS") {
     QFile status(QStringLiteral("/proc/%1/status").arg(pid));
     if (!status.open(QIODevice::ReadOnly))
         return -1;
     for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+        if (line.startsWith(name + ':'))
+            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
+}
+
+qint64 residentKb(qint64 pid) {
+    return statusKb(pid);
 }
 
 template <class T> T median(std::vector<T> values) {
@@ -48,7 +58,7 @@ template <class T> T median(std::vector<T> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::optional<Run> runOnce(const QString& program, const QStringList& serverEnvironment) {
+std::optional<Run> runOnce(const QString& program, const QStringList& serverEnvironment, int settleMs) {
     QTemporaryDir profile;
     if (!profile.isValid())
         return std::nullopt;
@@ -108,6 +118,8 @@ std::optional<Run> runOnce(const QString& program, const QStringList& serverEnvi
     if (run) {
         QThread::msleep(1000);
         run->rssSettledKb = residentKb(process.processId());
+        QThread::msleep(std::max(0, settleMs - 1000));
+        run->peakKb = statusKb(process.processId(), "VmHWM");
     } else {
         std::fprintf(stderr, "no home page; the program said:\n%s\n", errors.constData());
     }
@@ -129,36 +141,57 @@ int main(int argc, char** argv) {
                                         QStringLiteral("n"), QStringLiteral("10"));
     const QCommandLineOption programOption(QStringLiteral("program"), QStringLiteral("The Tavelo program."),
                                            QStringLiteral("path"), QStringLiteral(TAVELO_PROGRAM));
-    parser.addOptions({runsOption, programOption});
+    const QCommandLineOption faultOption(
+        QStringLiteral("fault"), QStringLiteral("A fault for the service's table (JSON); repeatable."),
+        QStringLiteral("json"));
+    const QCommandLineOption settleOption(QStringLiteral("settle"),
+                                          QStringLiteral("How long after the first frame the peak is read."),
+                                          QStringLiteral("ms"), QStringLiteral("1000"));
+    parser.addOptions({runsOption, programOption, faultOption, settleOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
+    const int settleMs = std::max(1000, parser.value(settleOption).toInt());
 
     DevServerProcess server;
     if (!server.start()) {
         std::fprintf(stderr, "stand-in service: %s\n", qPrintable(server.errorString()));
         return 1;
     }
+    for (const QString& text : parser.values(faultOption)) {
+        const QJsonObject answer =
+            server.control("POST", QStringLiteral("faults"), QJsonDocument::fromJson(text.toUtf8()).object());
+        if (!answer.value(QStringLiteral("ok")).toBool()) {
+            std::fprintf(stderr, "fault refused: %s\n",
+                         qPrintable(answer.value(QStringLiteral("error")).toString()));
+            return 1;
+        }
+    }
     // One start to warm the service (its pictures are made on first request) and the disk.
-    runOnce(parser.value(programOption), server.clientEnvironment());
+    runOnce(parser.value(programOption), server.clientEnvironment(), settleMs);
 
     std::vector<double> times;
     std::vector<qint64> rssFrame;
     std::vector<qint64> rssSettled;
+    std::vector<qint64> peaks;
     for (int i = 0; i < runs; ++i) {
-        const std::optional<Run> run = runOnce(parser.value(programOption), server.clientEnvironment());
+        const std::optional<Run> run =
+            runOnce(parser.value(programOption), server.clientEnvironment(), settleMs);
         if (!run) {
             std::fprintf(stderr, "run %d failed\n", i + 1);
             return 1;
         }
-        std::printf("run %2d: %7.1f ms to the drawn home page, RSS %6lld KiB then, %6lld KiB 1 s later\n",
+        std::printf("run %2d: %7.1f ms to the drawn home page, RSS %6lld KiB then, %6lld KiB 1 s later, "
+                    "peak %6lld KiB\n",
                     i + 1, run->startMs, static_cast<long long>(run->rssAtFrameKb),
-                    static_cast<long long>(run->rssSettledKb));
+                    static_cast<long long>(run->rssSettledKb), static_cast<long long>(run->peakKb));
         std::fflush(stdout);
         times.push_back(run->startMs);
         rssFrame.push_back(run->rssAtFrameKb);
         rssSettled.push_back(run->rssSettledKb);
+        peaks.push_back(run->peakKb);
     }
-    std::printf("median of %d: %.1f ms; RSS %lld KiB at the frame, %lld KiB 1 s later\n", runs, median(times),
-                static_cast<long long>(median(rssFrame)), static_cast<long long>(median(rssSettled)));
+    std::printf("median of %d: %.1f ms; RSS %lld KiB at the frame, %lld KiB 1 s later; peak %lld KiB\n", runs,
+                median(times), static_cast<long long>(median(rssFrame)),
+                static_cast<long long>(median(rssSettled)), static_cast<long long>(median(peaks)));
     return 0;
 }

@@ -6,6 +6,7 @@
 #include "DevServerTestSupport.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QJsonArray>
 #include <QNetworkAccessManager>
 
@@ -106,6 +107,11 @@ private slots:
         // Qt's network stack sends a request again when the connection closes before any
         // answer, so a client meets a dropped connection only when every attempt is dropped.
         QTest::newRow("dropped") << f("drop", {{"times", 0}}) << 0 << "dropped";
+        QTest::newRow("trickled body")
+            << f("trickle", {{"chunkBytes", 256}, {"intervalMs", 15}}) << 200 << "trickled";
+        // The client's network stack refuses to follow a redirect from https to http.
+        QTest::newRow("redirect to http") << f("redirect", {{"location", "http://127.0.0.1:9/home/homelist"}})
+                                          << 302 << "insecure redirect";
         QTest::newRow("wildcard path")
             << QJsonObject{{"path", "/home/*"}, {"kind", "empty"}} << 200 << "empty";
     }
@@ -115,7 +121,10 @@ private slots:
         QFETCH(int, status);
         QFETCH(QString, expect);
         QCOMPARE(control("POST", QStringLiteral("faults"), fault).status, 200);
+        QElapsedTimer clock;
+        clock.start();
         const CallResult faulty = home();
+        const qint64 elapsed = clock.elapsed();
         QCOMPARE(faulty.status, status);
         const QJsonDocument doc = QJsonDocument::fromJson(faulty.body);
         const QJsonObject reply = doc.object();
@@ -131,6 +140,14 @@ private slots:
             QCOMPARE(reply.contains(QStringLiteral("msg")),
                      expect.endsWith(QLatin1String(" msg")) && !expect.contains(QLatin1String("no")));
             QVERIFY(!reply.contains(QStringLiteral("list")));
+        } else if (expect == QLatin1String("trickled")) {
+            QCOMPARE(reply.value(QStringLiteral("errorCode")), QJsonValue(QStringLiteral("0")));
+            QVERIFY(reply.value(QStringLiteral("list")).isArray());
+            const qint64 pauses = (faulty.body.size() - 1) / 256;
+            QVERIFY2(pauses > 0 && elapsed >= pauses * 15 * 8 / 10,
+                     qPrintable(QStringLiteral("%1 bytes in %2 ms").arg(faulty.body.size()).arg(elapsed)));
+        } else if (expect == QLatin1String("insecure redirect")) {
+            QCOMPARE(faulty.error, QNetworkReply::InsecureRedirectError);
         } else if (expect == QLatin1String("numeric code")) {
             QCOMPARE(reply.value(QStringLiteral("errorCode")), QJsonValue(0));
         } else if (expect == QLatin1String("logout mute")) {
@@ -149,6 +166,30 @@ private slots:
         const QJsonObject next = home().json();
         QCOMPARE(next.value(QStringLiteral("errorCode")), QJsonValue(QStringLiteral("0")));
         QVERIFY(next.value(QStringLiteral("list")).isArray());
+    }
+
+    void pictureFaultAnswersWithAPictureOfTheSizeAsked_data() {
+        QTest::addColumn<QString>("format");
+        QTest::newRow("jpeg") << "jpeg";
+        QTest::newRow("png") << "png";
+    }
+    void pictureFaultAnswersWithAPictureOfTheSizeAsked() {
+        QFETCH(QString, format);
+        QCOMPARE(control("POST", QStringLiteral("faults"),
+                         {{"path", "/img/*"},
+                          {"kind", "picture"},
+                          {"width", 640},
+                          {"height", 320},
+                          {"format", format}})
+                     .status,
+                 200);
+        const CallResult picture =
+            fetch(network, h.base() + QStringLiteral("/img/album/1.jpg"), h.server->caPath());
+        QCOMPARE(picture.status, 200);
+        const QImage image = QImage::fromData(picture.body, format.toUpper().toLatin1().constData());
+        QCOMPARE(image.size(), QSize(640, 320));
+        // A flat picture: far smaller than its pixels.
+        QVERIFY2(picture.body.size() < 640 * 320 / 4, qPrintable(QString::number(picture.body.size())));
     }
 
     void faultsCountDownAndOthersPassUntouched() {
@@ -200,6 +241,11 @@ private slots:
             << QJsonObject{{"path", "/x"}, {"kind", "status"}, {"status", 999}};
         QTest::newRow("error code missing") << QJsonObject{{"path", "/x"}, {"kind", "errorCode"}};
         QTest::newRow("times as text") << QJsonObject{{"path", "/x"}, {"kind", "empty"}, {"times", "2"}};
+        QTest::newRow("picture of an unknown format")
+            << QJsonObject{{"path", "/x"}, {"kind", "picture"}, {"format", "gif"}};
+        QTest::newRow("redirect without a location") << QJsonObject{{"path", "/x"}, {"kind", "redirect"}};
+        QTest::newRow("redirect with a success status") << QJsonObject{
+            {"path", "/x"}, {"kind", "redirect"}, {"location", "http://127.0.0.1/"}, {"status", 200}};
     }
 
     void badFaultsAreRefused() {

@@ -5,8 +5,11 @@
 #include "Log.h"
 #include "WebPages.h"
 
+#include <QBuffer>
 #include <QDir>
+#include <QImage>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTimer>
@@ -140,7 +143,32 @@ void DevServer::_route(HttpConnection* connection, const HttpRequest& request) {
 
 void DevServer::_serve(HttpConnection* connection, const HttpRequest& request,
                        const std::optional<Fault>& fault) {
-    connection->respond(_answer(request, fault));
+    HttpResponse response = _answer(request, fault);
+    if (fault && fault->kind == Fault::Kind::Trickle) {
+        response.trickleBytes = fault->chunkBytes;
+        response.trickleIntervalMs = fault->intervalMs;
+    }
+    connection->respond(std::move(response));
+}
+
+QByteArray DevServer::_picture(const Fault& fault) {
+    const QString key = QStringLiteral("%1x%2.%3").arg(fault.width).arg(fault.height).arg(fault.format);
+    auto found = _pictures.constFind(key);
+    if (found != _pictures.cend())
+        return *found;
+    // Two flat halves: a few kilobytes to send, width x height x 4 bytes once decoded.
+    QImage image(fault.width, fault.height, QImage::Format_RGB32);
+    image.fill(QColor(0x3a, 0x6e, 0xa5));
+    QPainter painter(&image);
+    painter.fillRect(QRect(0, fault.height / 2, fault.width, fault.height - fault.height / 2),
+                     QColor(0xe8, 0xb0, 0x4c));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, fault.format == QLatin1String("png") ? "PNG" : "JPEG", 80);
+    _pictures.insert(key, bytes);
+    return bytes;
 }
 
 HttpResponse DevServer::_answer(const HttpRequest& request, const std::optional<Fault>& fault) {
@@ -163,7 +191,21 @@ HttpResponse DevServer::_answer(const HttpRequest& request, const std::optional<
                 reply.insert(QStringLiteral("msg"), *fault->msg);
             return HttpResponse::json(QJsonDocument(reply));
         }
+        case Fault::Kind::Redirect: {
+            HttpResponse response = HttpResponse::text(
+                fault->status, QString::fromLatin1(HttpResponse::reasonPhrase(fault->status)));
+            response.setHeader("Location", fault->location.toUtf8());
+            return response;
+        }
+        case Fault::Kind::Picture: {
+            HttpResponse response;
+            response.body = _picture(*fault);
+            response.contentType = fault->format == QLatin1String("png") ? "image/png" : "image/jpeg";
+            response.setHeader("Cache-Control", "max-age=3600");
+            return response;
+        }
         case Fault::Kind::Delay:
+        case Fault::Kind::Trickle:
         case Fault::Kind::Mistyped:
         case Fault::Kind::LogoutMute:
             break;

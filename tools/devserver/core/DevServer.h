@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+
 #include "Catalogue.h"
 #include "ControlApi.h"
 #include "DevServerOptions.h"
@@ -51,6 +53,8 @@ private:
     void _serve(HttpConnection* connection, const HttpRequest& request, const std::optional<Fault>& fault);
     HttpResponse _answer(const HttpRequest& request, const std::optional<Fault>& fault);
     QString _base(const HttpRequest& request) const;
+    // The bytes of a flat picture of that size, made once per size and format.
+    QByteArray _picture(const Fault& fault);
 
     DevServerOptions _options;
     QString _adminToken;
@@ -64,4 +68,5 @@ private:
     ControlApi _control;
     FaultTable _faults;
     RequestLog _log;
+    QHash<QString, QByteArray> _pictures;
 };

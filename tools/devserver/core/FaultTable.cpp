@@ -1,6 +1,7 @@
 #include "FaultTable.h"
 
 #include <QJsonArray>
+#include <QUrl>
 #include <algorithm>
 
 namespace {
@@ -15,6 +16,9 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
         {QStringLiteral("errorCode"), Fault::Kind::ErrorCode},
         {QStringLiteral("logoutMute"), Fault::Kind::LogoutMute},
         {QStringLiteral("drop"), Fault::Kind::Drop},
+        {QStringLiteral("trickle"), Fault::Kind::Trickle},
+        {QStringLiteral("redirect"), Fault::Kind::Redirect},
+        {QStringLiteral("picture"), Fault::Kind::Picture},
     };
     return names;
 }
@@ -78,6 +82,27 @@ bool Fault::fromJson(const QJsonObject& object, Fault* fault, QString* error) {
         *error = QStringLiteral("an errorCode fault needs \"errorCode\"");
         return false;
     }
+    f.chunkBytes = qBound(1, object.value(QStringLiteral("chunkBytes")).toInt(100), 1 << 20);
+    f.intervalMs = qBound(1, object.value(QStringLiteral("intervalMs")).toInt(1000), 600'000);
+    f.location = object.value(QStringLiteral("location")).toString();
+    if (f.kind == Kind::Redirect && !QUrl(f.location, QUrl::StrictMode).isValid()) {
+        *error = QStringLiteral("a redirect needs a \"location\" address");
+        return false;
+    }
+    f.width = qBound(1, object.value(QStringLiteral("width")).toInt(5600), 20000);
+    f.height = qBound(1, object.value(QStringLiteral("height")).toInt(5600), 20000);
+    f.format = object.value(QStringLiteral("format")).toString(QStringLiteral("jpeg"));
+    if (f.kind == Kind::Picture && f.format != QLatin1String("jpeg") && f.format != QLatin1String("png")) {
+        *error = QStringLiteral("a picture's \"format\" is \"jpeg\" or \"png\"");
+        return false;
+    }
+    if (f.kind == Kind::Redirect) {
+        f.status = object.value(QStringLiteral("status")).toInt(302);
+        if (f.status < 300 || f.status > 399) {
+            *error = QStringLiteral("a redirect's \"status\" must be a 3xx status");
+            return false;
+        }
+    }
     if (object.value(QStringLiteral("msg")).isString())
         f.msg = object.value(QStringLiteral("msg")).toString();
     for (const QJsonValue& member : object.value(QStringLiteral("members")).toArray())
@@ -100,6 +125,19 @@ QJsonObject Fault::toJson() const {
         object.insert(QStringLiteral("status"), status);
     if (kind == Kind::ErrorCode)
         object.insert(QStringLiteral("errorCode"), errorCode);
+    if (kind == Kind::Trickle) {
+        object.insert(QStringLiteral("chunkBytes"), chunkBytes);
+        object.insert(QStringLiteral("intervalMs"), intervalMs);
+    }
+    if (kind == Kind::Picture) {
+        object.insert(QStringLiteral("width"), width);
+        object.insert(QStringLiteral("height"), height);
+        object.insert(QStringLiteral("format"), format);
+    }
+    if (kind == Kind::Redirect) {
+        object.insert(QStringLiteral("status"), status);
+        object.insert(QStringLiteral("location"), location);
+    }
     if (msg)
         object.insert(QStringLiteral("msg"), *msg);
     if (!members.isEmpty())

@@ -9,9 +9,23 @@
 
 // Misbehaviour that a test asks for: per path, once or a number of times, the service waits,
 // answers with another status, an empty or broken body, wrong member types, an error code,
-// "logout_mute", or drops the connection.
+// "logout_mute", drops the connection, sends the normal answer a few bytes at a time,
+// redirects elsewhere, or answers with a picture of a given size (small to send, large once
+// decoded).
 struct Fault {
-    enum class Kind { Delay, Status, Empty, Malformed, Mistyped, ErrorCode, LogoutMute, Drop };
+    enum class Kind {
+        Delay,
+        Status,
+        Empty,
+        Malformed,
+        Mistyped,
+        ErrorCode,
+        LogoutMute,
+        Drop,
+        Trickle,
+        Redirect,
+        Picture
+    };
 
     QString path; // exact path, or a prefix ending in "*"
     Kind kind = Kind::Delay;
@@ -20,7 +34,13 @@ struct Fault {
     int status = 500;
     QJsonValue errorCode; // sent as given: a text, or a number to test the client's strictness
     std::optional<QString> msg;
-    QStringList members; // for Mistyped: the members to spoil; empty means all but the envelope
+    QStringList members;   // for Mistyped: the members to spoil; empty means all but the envelope
+    int chunkBytes = 100;  // for Trickle: bytes per piece
+    int intervalMs = 1000; // for Trickle: pause between pieces
+    QString location;      // for Redirect: the Location header
+    int width = 5600;      // for Picture: its size in pixels
+    int height = 5600;
+    QString format = QStringLiteral("jpeg"); // for Picture: "jpeg" or "png"
 
     static bool fromJson(const QJsonObject& object, Fault* fault, QString* error);
     QJsonObject toJson() const;

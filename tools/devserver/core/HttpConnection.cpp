@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -21,6 +22,8 @@ HttpConnection::HttpConnection(QSslSocket* socket, Handler handler, UpgradeHandl
     , _id(nextConnectionId++) {
     _idleTimer.setSingleShot(true);
     _idleTimer.setInterval(idleTimeoutMs);
+    _dripTimer.setSingleShot(true);
+    connect(&_dripTimer, &QTimer::timeout, this, &HttpConnection::_drip);
     // Idle between requests, or a file answer that the client stopped reading: hang up.
     // A reply held back on purpose (a delay fault) keeps the connection.
     connect(&_idleTimer, &QTimer::timeout, this, [this] {
@@ -136,6 +139,13 @@ void HttpConnection::respond(HttpResponse response) {
 
     if (response.filePath.isEmpty()) {
         _writeHead(response.status, response, response.body.size());
+        if (!_headOnly && response.trickleBytes > 0 && !response.body.isEmpty()) {
+            _dripBody = response.body;
+            _dripBytes = response.trickleBytes;
+            _dripTimer.setInterval(std::max(1, response.trickleIntervalMs));
+            _drip();
+            return;
+        }
         if (!_headOnly)
             _socket->write(response.body);
         _finishResponse();
@@ -213,6 +223,20 @@ void HttpConnection::_pump() {
     }
 }
 
+void HttpConnection::_drip() {
+    if (!_socket)
+        return;
+    _idleTimer.start();
+    _socket->write(_dripBody.left(_dripBytes));
+    _dripBody.remove(0, _dripBytes);
+    if (!_dripBody.isEmpty()) {
+        _dripTimer.start();
+        return;
+    }
+    _dripTimer.stop();
+    _finishResponse();
+}
+
 void HttpConnection::_finishResponse() {
     _busy = false;
     _headOnly = false;
@@ -237,6 +261,7 @@ void HttpConnection::_abort() {
     _file.reset();
     _remaining = 0;
     _idleTimer.stop();
+    _dripTimer.stop();
     if (_socket) {
         QSslSocket* socket = _socket;
         socket->disconnect(this);

@@ -47,6 +47,7 @@ signals:
 private:
     void _processInput();
     void _pump();
+    void _drip();
     void _finishResponse();
     void _closeAfterWrite();
     void _abort();
@@ -64,6 +65,9 @@ private:
     bool _finished = false;
     bool _continueSent = false;
     std::unique_ptr<QFile> _file;
+    QByteArray _dripBody;
+    int _dripBytes = 0;
+    QTimer _dripTimer;
     qint64 _remaining = 0;
     quint64 _id = 0;
 };

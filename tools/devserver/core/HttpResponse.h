@@ -18,6 +18,10 @@ struct HttpResponse {
 
     // Answer by closing the connection without a word: a peer that vanishes mid-request.
     bool dropConnection = false;
+    // An in-memory body sent `trickleBytes` at a time with `trickleIntervalMs` between pieces
+    // (0: all at once): a peer on a connection that barely moves.
+    int trickleBytes = 0;
+    int trickleIntervalMs = 0;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
 
