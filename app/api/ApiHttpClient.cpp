@@ -61,6 +61,7 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     struct Watch {
         Phase phase = Phase::connecting;
         bool fired = false;
+        bool deadlinePassed = false;
     };
     auto watch = std::make_shared<Watch>();
     auto* timer = new QTimer(reply);
@@ -75,6 +76,24 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
         watch->fired = true;
         reply->abort();
     });
+    // The whole exchange: a body that trickles in re-arms the phase timer with every piece.
+    auto* overall = new QTimer(reply);
+    overall->setSingleShot(true);
+    overall->setTimerType(Qt::PreciseTimer);
+    overall->setInterval(_deadline);
+    QObject::connect(overall, &QTimer::timeout, reply, [reply, watch] {
+        watch->fired = true;
+        watch->deadlinePassed = true;
+        reply->abort();
+    });
+    const auto startDeadline = [overall] {
+        if (!overall->isActive())
+            overall->start();
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, overall, startDeadline);
+    QObject::connect(reply, &QNetworkReply::requestSent, overall, startDeadline);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, overall, startDeadline);
+    QObject::connect(reply, &QNetworkReply::finished, overall, &QTimer::stop);
     QObject::connect(reply, &QNetworkReply::socketStartedConnecting, timer,
                      [enter] { enter(Phase::connecting); });
     QObject::connect(reply, &QNetworkReply::requestSent, timer, [enter] { enter(Phase::waitingForHeaders); });
@@ -96,7 +115,11 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     outcome.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     outcome.error = reply->error();
     outcome.timedOut = watch->fired;
-    if (watch->fired) {
+    if (watch->deadlinePassed) {
+        outcome.errorText = QStringLiteral("Timed out after %1 ms in all while %2")
+                                .arg(_deadline.count())
+                                .arg(phaseName(watch->phase));
+    } else if (watch->fired) {
         outcome.errorText = QStringLiteral("Timed out after %1 ms while %2")
                                 .arg(_phaseTimeout.count())
                                 .arg(phaseName(watch->phase));

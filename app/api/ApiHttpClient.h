@@ -27,10 +27,12 @@ struct HttpOutcome {
 // The HTTP side of the service clients: JSON POSTs to https://<API host><path>, TLS verified
 // against the system's authorities plus TAVELO_CA_FILE, at most 5 redirects, and 5 seconds for
 // each phase: connecting (TLS included), from sending to the response headers, and between
-// pieces of the body.
+// pieces of the body. Besides, the whole exchange from sending the request to the last byte of
+// the answer has its own limit, so a body that arrives a few bytes at a time still ends.
 class ApiHttpClient {
 public:
     static constexpr std::chrono::milliseconds phaseTimeout{5000};
+    static constexpr std::chrono::milliseconds deadline{30000};
     static constexpr int maxRedirects = 5;
 
     // `host` is host[:port]; empty takes the configured API host.
@@ -51,10 +53,13 @@ public:
 
     // Tests shorten the phase limit.
     void setPhaseTimeout(std::chrono::milliseconds timeout) { _phaseTimeout = timeout; }
+    // Tests shorten the limit on the whole exchange.
+    void setDeadline(std::chrono::milliseconds timeout) { _deadline = timeout; }
 
 private:
     std::unique_ptr<QNetworkAccessManager> _network;
     QSslConfiguration _tls;
     QString _base;
     std::chrono::milliseconds _phaseTimeout = phaseTimeout;
+    std::chrono::milliseconds _deadline = deadline;
 };

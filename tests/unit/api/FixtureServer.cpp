@@ -4,6 +4,8 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
+
 QByteArray FixtureServer::Request::header(const QByteArray& name) const {
     for (const auto& [key, value] : headers) {
         if (key.compare(name, Qt::CaseInsensitive) == 0)
@@ -70,7 +72,7 @@ void FixtureServer::_onReadable(QTcpSocket* socket) {
         requests.append(request);
 
         const Answer answer = handler ? handler(request) : Answer{};
-        if (answer.delayMs > 0) {
+        if (answer.delayMs > 0 && answer.mode != Mode::trickle) {
             QPointer<QTcpSocket> guarded(socket);
             QTimer::singleShot(answer.delayMs, this, [guarded, request, answer] {
                 if (guarded)
@@ -92,6 +94,13 @@ void FixtureServer::_answer(QTcpSocket* socket, const Request& request, const An
         socket->write(
             "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100\r\n\r\n{\"err");
         break;
+    case Mode::trickle: {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+        auto* drip = new QTimer(socket);
+        QObject::connect(drip, &QTimer::timeout, socket, [socket] { socket->write(" "); });
+        drip->start(std::max(1, answer.delayMs));
+        break;
+    }
     case Mode::redirectToSelf:
         socket->write("HTTP/1.1 307 Temporary Redirect\r\nLocation: " + request.path +
                       "\r\nContent-Length: 0\r\n\r\n");

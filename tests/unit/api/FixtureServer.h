@@ -28,13 +28,14 @@ public:
         silent,           // read the request and never answer
         headersThenStall, // send the headers (with a length) and no body
         redirectToSelf,   // 307 back to the same path
+        trickle,          // the headers, then one byte of the body every delayMs, forever
     };
     struct Answer {
         int status = 200;
         QByteArray reason = "OK";
         QByteArray body;
         Mode mode = Mode::answer;
-        int delayMs = 0; // wait this long before answering
+        int delayMs = 0; // wait this long before answering (trickle: between bytes)
     };
 
     explicit FixtureServer(QObject* parent = nullptr);

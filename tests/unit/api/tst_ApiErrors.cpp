@@ -227,6 +227,9 @@ void ApiErrorsTest::phaseTimeouts_data() {
         << "http" << int(FixtureServer::Mode::silent) << "waiting for the response";
     QTest::newRow("body stalls") << "http" << int(FixtureServer::Mode::headersThenStall)
                                  << "receiving the response";
+    // Each byte comes well within the phase limit; only the limit on the whole exchange ends it.
+    QTest::newRow("body trickles") << "http" << int(FixtureServer::Mode::trickle)
+                                   << "in all while receiving the response";
 }
 
 void ApiErrorsTest::phaseTimeouts() {
@@ -234,10 +237,11 @@ void ApiErrorsTest::phaseTimeouts() {
     QFETCH(int, mode);
     QFETCH(QString, phase);
     _server->handler = [mode](const FixtureServer::Request&) {
-        return FixtureServer::Answer{200, "OK", {}, FixtureServer::Mode(mode), 0};
+        return FixtureServer::Answer{200, "OK", {}, FixtureServer::Mode(mode), 50};
     };
     ApiHttpClient http(ApiHttpClient::BaseAddress{scheme + QStringLiteral("://") + _server->hostPort()});
     http.setPhaseTimeout(std::chrono::milliseconds(300));
+    http.setDeadline(std::chrono::milliseconds(900));
     QElapsedTimer clock;
     clock.start();
     const auto outcome = finish(http.post(QStringLiteral("/x"), "{}"));
@@ -246,7 +250,12 @@ void ApiErrorsTest::phaseTimeouts() {
     QVERIFY2(outcome->errorText.endsWith(phase), qPrintable(outcome->errorText));
     QVERIFY(clock.elapsed() >= 300);
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
-    QVERIFY_THROWS_EXCEPTION(HttpNot200Error, BaseApiProvider::readReply(*outcome));
+    try {
+        BaseApiProvider::readReply(*outcome);
+        QFAIL("a timed-out request must fail");
+    } catch (const HttpNot200Error& error) {
+        QCOMPARE(error.code(), HttpNot200Error::noResponse);
+    }
 }
 
 void ApiErrorsTest::handleErrorTable_data() {
