@@ -14,6 +14,8 @@
 
 #include <sqlite3.h>
 
+#include <cstdio>
+
 namespace {
 
 constexpr const char* schemaSql = R"sql(
@@ -78,20 +80,35 @@ QString RealmDB::defaultFilePath() {
 }
 
 QCoro::Task<bool> RealmDB::initDB() {
-    const QString path = defaultFilePath();
-    if (path.isEmpty()) {
+    co_return openOrKeepInMemory(defaultFilePath());
+}
+
+bool RealmDB::openOrKeepInMemory(const QString& filePath) {
+    if (filePath.isEmpty()) {
         qCCritical(lcStore) << "the platform gives no application-support folder";
-        co_return false;
+    } else if (!QDir().mkpath(QFileInfo(filePath).absolutePath())) {
+        qCCritical(lcStore).noquote() << "cannot create" << QFileInfo(filePath).absolutePath();
+    } else if (open(filePath)) {
+        return true;
     }
-    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
-        qCCritical(lcStore).noquote() << "cannot create" << QFileInfo(path).absolutePath();
-        co_return false;
-    }
-    co_return open(path);
+    close();
+    qCCritical(lcStore) << "the play queue is kept in memory for this run only";
+    if (_db.open(QStringLiteral(":memory:")) && _prepareSchema())
+        return true;
+    qCCritical(lcStore).noquote() << "not even a store in memory can be opened:" << _db.lastError();
+    _db.close();
+    return false;
 }
 
 bool RealmDB::open(const QString& filePath) {
     close();
+    // A folder or a link in the store's place is never opened: a link could lead the writes
+    // anywhere, and a folder can never become a store.
+    const QFileInfo there(filePath);
+    if (there.isSymLink() || (there.exists() && !there.isFile())) {
+        qCWarning(lcStore).noquote() << filePath << "is not a store file; starting empty";
+        _setAside(filePath);
+    }
     const Opened first = _openAndPrepare(filePath);
     if (first == Opened::ok) {
         _filePath = filePath;
@@ -101,10 +118,11 @@ bool RealmDB::open(const QString& filePath) {
     // write into, or a store that another program keeps locked, is a failure of its own: moving
     // such a file would lose a good queue.
     if (first == Opened::failed || !QFileInfo::exists(filePath)) {
-        qCCritical(lcStore).noquote() << "cannot open the store in" << filePath;
+        qCCritical(lcStore).noquote() << "cannot open the store in" << filePath << ":" << _failure;
         return false;
     }
-    qCWarning(lcStore).noquote() << filePath << "is not a store this version can read; starting empty";
+    qCWarning(lcStore).noquote() << filePath << "is not a store this version can use (" << _failure
+                                 << "); starting empty";
     _setAside(filePath);
     if (_openAndPrepare(filePath) == Opened::ok) {
         _filePath = filePath;
@@ -115,16 +133,30 @@ bool RealmDB::open(const QString& filePath) {
 }
 
 RealmDB::Opened RealmDB::_openAndPrepare(const QString& filePath) {
-    if (!_db.open(filePath))
+    _failure.clear();
+    _damaged = false;
+    if (!_db.open(filePath)) {
+        _failure = _db.lastError();
         return Opened::failed;
-    if (_prepareSchema())
-        return Opened::ok;
-    const int code = _db.lastErrorCode() & 0xff;
-    _db.close();
-    // Not a database, a damaged one, or one whose tables are not ours.
-    if (code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_ERROR || code == SQLITE_FORMAT)
-        return Opened::unusable;
-    return Opened::failed;
+    }
+    Opened result = Opened::ok;
+    if (!_prepareSchema() || !_isHealthy()) {
+        const int code = _db.lastErrorCode() & 0xff;
+        if (_failure.isEmpty())
+            _failure = _db.lastError();
+        // Not a database, a damaged one, or one whose tables are not ours; anything else
+        // (locked, no space, no access) says nothing about the file itself.
+        const bool unusable = _damaged || code == SQLITE_NOTADB || code == SQLITE_CORRUPT ||
+                              code == SQLITE_ERROR || code == SQLITE_FORMAT;
+        result = unusable ? Opened::unusable : Opened::failed;
+    } else if (_db.isReadOnly()) {
+        // A store that can only be read is still the user's queue: not moved aside.
+        _failure = QStringLiteral("the file can only be read");
+        result = Opened::failed;
+    }
+    if (result != Opened::ok)
+        _db.close();
+    return result;
 }
 
 bool RealmDB::_prepareSchema() {
@@ -140,10 +172,40 @@ bool RealmDB::_prepareSchema() {
     return _db.prepare(selectDownloads).isValid();
 }
 
+bool RealmDB::_isHealthy() {
+    _damaged = false;
+    // Every page readable and consistent; a damaged page would fail later writes one by one.
+    {
+        store::SqliteStatement check = _db.prepare("PRAGMA quick_check");
+        if (!check.next())
+            return false;
+        const QString verdict = check.value(0).toString();
+        if (verdict != QLatin1String("ok")) {
+            _damaged = true;
+            _failure = QStringLiteral("damaged: ") + verdict;
+            return false;
+        }
+    }
+    // Our names must be plain tables, and nothing in the store has triggers: a view in a
+    // table's place or a trigger someone added makes the queue's writes fail or do other things.
+    store::SqliteStatement schema =
+        _db.prepare(R"(SELECT count(*) FROM "sqlite_schema" WHERE "type" = 'trigger' OR)"
+                    R"( ("name" IN ('PlayingDo', 'DownloadDo') AND "type" <> 'table'))");
+    if (!schema.next())
+        return false;
+    if (schema.value(0).toLongLong() != 0) {
+        _damaged = true;
+        _failure = QStringLiteral("its tables were replaced by views or given triggers");
+        return false;
+    }
+    return true;
+}
+
 void RealmDB::_setAside(const QString& filePath) {
     const QString stamp = QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
     const QString aside = filePath + QStringLiteral(".unreadable-") + stamp;
-    if (QFile::rename(filePath, aside)) {
+    // The name itself moves, whatever it is (a link is not followed, a folder keeps its contents).
+    if (std::rename(QFile::encodeName(filePath).constData(), QFile::encodeName(aside).constData()) == 0) {
         qCWarning(lcStore).noquote() << "kept the unreadable store as" << aside;
     } else {
         qCWarning(lcStore).noquote() << "cannot move" << filePath << "aside; it is removed";

@@ -31,13 +31,22 @@ public:
     ~RealmDB() override;
 
     // Opens "default.realm" in the application-support folder, creating folder and file on the
-    // first run. False only when no database can be opened there at all.
+    // first run. When no store can be opened there (no writable folder, a file that another
+    // program keeps locked) the store lives in memory for this run; false only when not even
+    // that works.
     QCoro::Task<bool> initDB();
-    // Opens the store in `filePath`. A file there that is no database this store can use is
-    // moved aside (its name gets ".unreadable-<time>") and an empty store takes its place.
+    // Opens the store in `filePath`, or in memory when that fails (the cause is logged).
+    bool openOrKeepInMemory(const QString& filePath);
+    // Opens the store in `filePath`. Anything there that is no healthy store this version can
+    // use (another kind of file, a damaged one, a folder, a symbolic link, a store whose tables
+    // were replaced by views or given triggers) is moved aside (its name gets
+    // ".unreadable-<time>") and an empty store takes its place. False when nothing there can
+    // be opened for writing; a store that another program holds is left as it is.
     bool open(const QString& filePath);
     void close();
     bool isOpen() const { return _db.isOpen(); }
+    // True while the store lives in memory only.
+    bool isInMemory() const { return _db.isOpen() && _filePath.isEmpty(); }
     QString filePath() const { return _filePath; }
     static QString defaultFilePath();
 
@@ -67,6 +76,7 @@ private:
     enum class Opened { ok, unusable, failed };
     Opened _openAndPrepare(const QString& filePath);
     bool _prepareSchema();
+    bool _isHealthy();
     void _setAside(const QString& filePath);
     void _downloadsChanged();
     void _deliverDownloads();
@@ -75,6 +85,9 @@ private:
 
     store::SqliteConnection _db;
     QString _filePath;
+    // Why the last open failed, for the log.
+    QString _failure;
+    bool _damaged = false;
     QList<DownloadsQuery*> _queries;
     QList<DownloadsQuery*> _pending;
     bool _deliveryPosted = false;

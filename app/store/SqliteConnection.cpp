@@ -139,10 +139,15 @@ bool SqliteConnection::open(const QString& path) {
 }
 
 void SqliteConnection::close() {
+    _failure.clear();
     if (_db) {
         sqlite3_close_v2(_db);
         _db = nullptr;
     }
+}
+
+bool SqliteConnection::isReadOnly() const {
+    return _db && sqlite3_db_readonly(_db, "main") == 1;
 }
 
 bool SqliteConnection::execute(const char* sql) {
@@ -162,7 +167,21 @@ SqliteStatement SqliteConnection::prepare(const char* sql) const {
 }
 
 QString SqliteConnection::lastError() const {
+    if (!_failure.isEmpty())
+        return _failure;
     return _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("not open");
+}
+
+bool SqliteConnection::_fail() {
+    _failure = _db ? QString::fromUtf8(sqlite3_errmsg(_db)) : QStringLiteral("not open");
+    return false;
+}
+
+bool SqliteConnection::_rollBack() {
+    // The rollback resets SQLite's error text: read it first.
+    _fail();
+    execute("ROLLBACK");
+    return false;
 }
 
 int SqliteConnection::lastErrorCode() const {

@@ -54,30 +54,36 @@ public:
     bool open(const QString& path);
     void close();
     bool isOpen() const { return _db != nullptr; }
+    // True when SQLite opened the file for reading only (a file or folder without write access).
+    bool isReadOnly() const;
 
     // Runs one or more statements without parameters (schema, pragmas, transaction control).
     bool execute(const char* sql);
     SqliteStatement prepare(const char* sql) const;
+    // The last failure's text: the failed transaction's own, else SQLite's latest.
     QString lastError() const;
     int lastErrorCode() const;
 
     // Runs `work` in one write transaction: committed when it returns true, rolled back otherwise.
+    // After a failure lastError() names what failed, not the rollback that followed it.
     template <class F> bool transaction(F&& work) {
+        _failure.clear();
         if (!execute("BEGIN IMMEDIATE"))
-            return false;
-        if (!work()) {
-            execute("ROLLBACK");
-            return false;
-        }
-        if (!execute("COMMIT")) {
-            execute("ROLLBACK");
-            return false;
-        }
+            return _fail();
+        if (!work())
+            return _rollBack();
+        if (!execute("COMMIT"))
+            return _rollBack();
         return true;
     }
 
 private:
+    bool _fail();
+    bool _rollBack();
+
     sqlite3* _db = nullptr;
+    // The error of the last failed transaction, kept past its rollback.
+    QString _failure;
 };
 
 } // namespace store

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -17,6 +18,7 @@
 #include <qcorotask.h>
 
 #include <csignal>
+#include <cstdio>
 
 namespace {
 
@@ -50,6 +52,15 @@ QStringList ids(const QList<DownloadDo>& records) {
     return out;
 }
 
+// Runs SQL on the file through a connection of its own, as another program would.
+bool runSql(const QString& file, const char* sql) {
+    sqlite3* other = nullptr;
+    const bool opened = sqlite3_open(file.toUtf8().constData(), &other) == SQLITE_OK;
+    const bool done = opened && sqlite3_exec(other, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(other);
+    return done;
+}
+
 } // namespace
 
 class TestRealmDB : public QObject {
@@ -68,8 +79,13 @@ private slots:
 
     void init() {
         db().close();
-        for (const QString& name : QDir(_dir.path()).entryList(QDir::Files))
-            QFile::remove(_dir.filePath(name));
+        const QDir dir(_dir.path(), {}, QDir::Name, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        for (const QFileInfo& entry : dir.entryInfoList()) {
+            if (entry.isDir() && !entry.isSymLink())
+                QDir(entry.filePath()).removeRecursively();
+            else
+                std::remove(QFile::encodeName(entry.filePath()).constData());
+        }
         QVERIFY(db().open(path()));
     }
 
@@ -159,6 +175,117 @@ private slots:
         QVERIFY(db().replacePlayingRecords(threeSongs()));
         QCOMPARE(db().playingRecords(), threeSongs());
         QCOMPARE(QDir(_dir.path()).entryList({QStringLiteral("default.realm.unreadable-*")}).size(), 1);
+    }
+
+    // Whatever sits at the store's path, unless it is a healthy store, is kept aside under
+    // another name and an empty store takes its place.
+    void unhealthyStoreIsSetAside_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("a byte-flipped page") << "flipped";
+        QTest::newRow("the queue table is a view") << "view";
+        QTest::newRow("a trigger that fails every queue write") << "trigger";
+        QTest::newRow("a directory") << "directory";
+        QTest::newRow("a dangling symbolic link") << "dangling";
+        QTest::newRow("a link to a healthy store elsewhere") << "link";
+    }
+    void unhealthyStoreIsSetAside() {
+        QFETCH(QString, kind);
+        for (int i = 0; i < 40; ++i)
+            QVERIFY(db().putDownload(download(QStringLiteral("d%1").arg(i), 1000 + i)));
+        db().close();
+        if (kind == QLatin1String("flipped")) {
+            QFile file(path());
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.size() >= 3 * 4096);
+            // The second page onwards: the header and the schema stay readable.
+            file.seek(4096 + 8);
+            file.write(QByteArray(600, '\x5a'));
+            file.close();
+        } else if (kind == QLatin1String("view")) {
+            QVERIFY(runSql(path(), R"(DROP TABLE "PlayingDo"; CREATE VIEW "PlayingDo" AS SELECT 'a' AS "id",)"
+                                   R"( 'b' AS "ids", 'n' AS "name", 's' AS "singer", 1 AS "vip";)"));
+        } else if (kind == QLatin1String("trigger")) {
+            QVERIFY(runSql(path(), R"(CREATE TRIGGER "no_queue" BEFORE INSERT ON "PlayingDo")"
+                                   R"( BEGIN SELECT RAISE(ABORT, 'no queue writes'); END;)"));
+        } else if (kind == QLatin1String("directory")) {
+            QVERIFY(QFile::remove(path()));
+            QVERIFY(QDir().mkpath(path() + QStringLiteral("/inside")));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::remove(path()));
+            QVERIFY(QFile::link(_dir.filePath(QStringLiteral("gone")), path()));
+        } else {
+            QVERIFY(QFile::rename(path(), _dir.filePath(QStringLiteral("elsewhere"))));
+            QVERIFY(QFile::link(_dir.filePath(QStringLiteral("elsewhere")), path()));
+        }
+
+        QVERIFY(db().open(path()));
+        QVERIFY(!db().isInMemory());
+        QVERIFY(QFileInfo(path()).isFile() && !QFileInfo(path()).isSymLink());
+        QVERIFY(db().downloadRecords().isEmpty());
+        QVERIFY(db().replacePlayingRecords(threeSongs()));
+        QCOMPARE(db().playingRecords(), threeSongs());
+        QCOMPARE(QDir(_dir.path(), {}, QDir::Name, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)
+                     .entryList({QStringLiteral("default.realm.unreadable-*")})
+                     .size(),
+                 1);
+        db().close();
+        QVERIFY(db().open(path()));
+        QCOMPARE(db().playingRecords(), threeSongs());
+        if (kind == QLatin1String("link"))
+            QVERIFY(QFileInfo::exists(_dir.filePath(QStringLiteral("elsewhere"))));
+    }
+
+    // A store that cannot be opened here (a folder that cannot be written, another program
+    // holding the file) is left as it is; the queue lives in memory for this run.
+    void unopenableStoreKeepsTheQueueInMemory_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("no folder can be made") << "no folder";
+        QTest::newRow("locked by another program") << "locked";
+    }
+    void unopenableStoreKeepsTheQueueInMemory() {
+        QFETCH(QString, kind);
+        QVERIFY(db().replacePlayingRecords(threeSongs()));
+        db().close();
+        QString target = path();
+        sqlite3* holder = nullptr;
+        if (kind == QLatin1String("no folder")) {
+            QFile blocker(_dir.filePath(QStringLiteral("plainfile")));
+            QVERIFY(blocker.open(QIODevice::WriteOnly));
+            blocker.close();
+            target = _dir.filePath(QStringLiteral("plainfile/data/default.realm"));
+        } else {
+            QCOMPARE(sqlite3_open(path().toUtf8().constData(), &holder), SQLITE_OK);
+            QCOMPARE(sqlite3_exec(holder, "PRAGMA locking_mode=EXCLUSIVE; BEGIN EXCLUSIVE;", nullptr, nullptr,
+                                  nullptr),
+                     SQLITE_OK);
+        }
+
+        QVERIFY(db().openOrKeepInMemory(target));
+        QVERIFY(db().isInMemory());
+        QVERIFY(db().playingRecords().isEmpty());
+        QList<PlayingDo> two = threeSongs().mid(0, 2);
+        QVERIFY(db().replacePlayingRecords(two));
+        QCOMPARE(db().playingRecords(), two);
+        db().close();
+        if (holder) {
+            sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(holder);
+        }
+        QCOMPARE(QDir(_dir.path()).entryList({QStringLiteral("default.realm.unreadable-*")}).size(), 0);
+        QVERIFY(db().open(path()));
+        QCOMPARE(db().playingRecords(), threeSongs());
+    }
+
+    // A write that fails names its cause, not the rollback after it.
+    void failedWriteNamesItsCause() {
+        QVERIFY(db().replacePlayingRecords(threeSongs()));
+        QVERIFY(runSql(path(), R"(CREATE TRIGGER "no_queue" BEFORE INSERT ON "PlayingDo")"
+                               R"( BEGIN SELECT RAISE(ABORT, 'no queue writes'); END;)"));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("statement failed")));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^queue not stored: no queue writes$")));
+        QVERIFY(!db().replacePlayingRecords(threeSongs().mid(1)));
+        QCOMPARE(db().playingRecords(), threeSongs());
     }
 
     void unwritableFolderFailsWithoutMovingAnything() {
