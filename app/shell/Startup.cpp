@@ -25,12 +25,14 @@ template <class Step> QCoro::Task<bool> guarded(const char* name, Step step) {
 QCoro::Task<Startup::Outcome> Startup::run(StartupSteps& steps) {
     steps.initBinding();
     steps.initMediaEngine();
+    // Without its store or its settings the program still opens its window: the queue and the
+    // settings then last for this run only, and the log says why.
     if (!co_await guarded("object store", [&] { return steps.openObjectStore(); }))
-        co_return Outcome::storeFailed;
+        qCCritical(lcShell).noquote() << "going on:" << describe(Outcome::storeFailed);
     if (!co_await guarded("media session", [&] { return steps.startMediaSession(); }))
         co_return Outcome::mediaSessionFailed;
     if (!co_await guarded("settings", [&] { return steps.openSettings(); }))
-        co_return Outcome::settingsFailed;
+        qCCritical(lcShell).noquote() << "going on:" << describe(Outcome::settingsFailed);
     if (!steps.showRoot())
         co_return Outcome::rootFailed;
     steps.startWordDatabase();

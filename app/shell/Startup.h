@@ -23,7 +23,8 @@ class Startup {
 public:
     enum class Outcome { started, storeFailed, mediaSessionFailed, settingsFailed, rootFailed, windowFailed };
 
-    // Runs every step in order; a failing step ends the sequence there (later steps do not run).
+    // Runs every step in order; a failing step ends the sequence there (later steps do not
+    // run), except the object store and the settings, whose failure is logged and passed.
     static QCoro::Task<Outcome> run(StartupSteps& steps);
     static QString describe(Outcome outcome);
     // The process exit code for a failed start (0 for a started one).

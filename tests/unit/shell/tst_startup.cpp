@@ -51,12 +51,14 @@ private slots:
         const QStringList all{"binding",  "media engine", "object store",  "media session",
                               "settings", "root",         "word database", "window ready"};
         QTest::newRow("all steps") << QString() << false << all << int(Startup::Outcome::started) << 0;
+        // The window still opens: the store and the settings then last for this run only.
         QTest::newRow("object store fails")
-            << "object store" << false << all.mid(0, 3) << int(Startup::Outcome::storeFailed) << 2;
+            << "object store" << false << all << int(Startup::Outcome::started) << 0;
+        QTest::newRow("object store throws")
+            << "object store" << true << all << int(Startup::Outcome::started) << 0;
         QTest::newRow("media session throws")
             << "media session" << true << all.mid(0, 4) << int(Startup::Outcome::mediaSessionFailed) << 2;
-        QTest::newRow("settings fail")
-            << "settings" << false << all.mid(0, 5) << int(Startup::Outcome::settingsFailed) << 2;
+        QTest::newRow("settings fail") << "settings" << false << all << int(Startup::Outcome::started) << 0;
         QTest::newRow("root cannot be created")
             << "root" << false << all.mid(0, 6) << int(Startup::Outcome::rootFailed) << 1;
     }
