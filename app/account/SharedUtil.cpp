@@ -54,6 +54,13 @@ void queueKeychainWrite(std::optional<QString> token) {
     drainKeychainWrites();
 }
 
+// A UUID as this program writes it, or in braces. QUuid alone would accept a prefix of a longer text.
+bool isDeviceId(const QString& text) {
+    if (text.size() != 36 && text.size() != 38)
+        return false;
+    return !QUuid::fromString(text).isNull();
+}
+
 QString newDeviceId() {
     // QUuid::createUuid() is RFC 4122 version 4 from the system's random source.
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toLower();
@@ -143,8 +150,12 @@ void SharedUtil::remove(SharedKey key) {
 
 QString SharedUtil::getDeviceId() {
     const QString stored = getString(SharedKey::deviceId, QString());
-    if (!stored.isEmpty())
+    // The id goes into every request: anything else in the file (a damaged or edited value,
+    // which may be megabytes long) is replaced as if there were none.
+    if (isDeviceId(stored))
         return stored;
+    if (!stored.isEmpty())
+        qCWarning(lcAccount) << "the stored device id is not one; a new one replaces it";
     const QString id = newDeviceId();
     put(SharedKey::deviceId, id);
     return id;

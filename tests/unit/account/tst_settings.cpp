@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 #include <QTest>
+#include <QUuid>
 
 class TestSettings : public QObject {
     Q_OBJECT
@@ -64,11 +65,34 @@ private slots:
         QCOMPARE(SharedUtil::getDeviceId(), id);
     }
 
-    void emptyStoredDeviceIdIsReplaced() {
-        SharedUtil::put(SharedKey::deviceId, QString());
+    void storedDeviceIdThatIsNoUuidIsReplaced_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<bool>("kept");
+        const QString uuid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
+        QTest::newRow("empty") << QString() << false;
+        QTest::newRow("a uuid") << uuid << true;
+        QTest::newRow("a uuid in braces") << QLatin1Char('{') + uuid + QLatin1Char('}') << true;
+        QTest::newRow("a word") << QStringLiteral("my-computer") << false;
+        QTest::newRow("a uuid with more after it") << uuid + QStringLiteral("0") << false;
+        QTest::newRow("a uuid followed by megabytes")
+            << uuid + QString(4 * 1024 * 1024, QLatin1Char('x')) << false;
+        QTest::newRow("a uuid with a line break") << uuid.left(35) + QLatin1Char('\n') << false;
+    }
+    void storedDeviceIdThatIsNoUuidIsReplaced() {
+        QFETCH(QString, stored);
+        QFETCH(bool, kept);
+        SharedUtil::put(SharedKey::deviceId, stored);
+        restartStore();
         const QString id = SharedUtil::getDeviceId();
+        if (kept) {
+            QCOMPARE(id, stored);
+            return;
+        }
         QCOMPARE(id.size(), 36);
+        QVERIFY(!QUuid::fromString(id).isNull());
         QCOMPARE(SharedUtil::getString(SharedKey::deviceId, QString()), id);
+        restartStore();
+        QCOMPARE(SharedUtil::getDeviceId(), id);
     }
 
     void withoutKeychainTheTokenLivesForThisRunOnly() {
