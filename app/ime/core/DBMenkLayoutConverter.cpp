@@ -6,7 +6,7 @@
 namespace ime {
 
 DBMenkLayoutConverter::DBMenkLayoutConverter(const DbOther* database)
-    : _database(database ? database : DbOther::instance()) {}
+    : _database(database) {}
 
 void DBMenkLayoutConverter::appendLayoutText(const QString& letter) {
     MenkLayoutConverter::appendLayoutText(letter);
@@ -43,11 +43,11 @@ QStringList DBMenkLayoutConverter::_dbSuggestion(const QString& text) const {
     const QString table = prefix.first(1);
     if (!MenkDbSchema::isTableName(table))
         return {};
-    return _database->wordsWithPrefix(table, prefix);
+    return _database ? _database->wordsWithPrefix(table, prefix) : QStringList();
 }
 
 QStringList DBMenkLayoutConverter::_nextSuggestion(const QString& table, const QString& word) const {
-    const std::optional<QString> relations = _database->relations(table, word);
+    const std::optional<QString> relations = _database ? _database->relations(table, word) : std::nullopt;
     if (!relations)
         return {};
     QStringList next = relations->split(u',');

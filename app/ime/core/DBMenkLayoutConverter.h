@@ -10,8 +10,9 @@ class DbOther;
 // letters while composing, and the words that usually follow a picked word.
 class DBMenkLayoutConverter : public MenkLayoutConverter {
 public:
-    // Reads the process-wide database unless given another one.
-    explicit DBMenkLayoutConverter(const DbOther* database = nullptr);
+    // Reads `database` (the one the composition root opened); without one only the rule
+    // candidates are offered.
+    explicit DBMenkLayoutConverter(const DbOther* database);
 
     void appendLayoutText(const QString& letter) override;
     void backspaceLayoutText(bool all) override;

@@ -3,6 +3,7 @@
 #include "ime/core/ImeLog.h"
 #include "ime/core/MenkWordDb.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,17 +11,9 @@
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <cstdio>
+
 namespace ime {
-
-DbOther* DbOther::instance() {
-    // Never destroyed: lookups may still arrive from other threads while statics go away.
-    static DbOther* const database = new DbOther;
-    return database;
-}
-
-QFuture<bool> DbOther::internalMenkDBInit() {
-    return instance()->init();
-}
 
 DbOther::DbOther(QObject* parent)
     : QObject(parent) {}
@@ -72,6 +65,13 @@ bool DbOther::initNow() {
     } else if (_copyIfMissing(path, sourcePath())) {
         QString error;
         std::unique_ptr<MenkWordDb> db = MenkWordDb::open(path, &error);
+        if (!db) {
+            // Nothing the user made lives in this file (it is only ever read): a copy that fails
+            // its checks gives way to the packaged one.
+            qCWarning(lcIme) << "word database: replacing the copy in" << path << ":" << error;
+            if (_discard(path) && _copyIfMissing(path, sourcePath()))
+                db = MenkWordDb::open(path, &error);
+        }
         if (db) {
             std::lock_guard lock(_mutex);
             if (!_db)
@@ -86,8 +86,8 @@ bool DbOther::initNow() {
 }
 
 bool DbOther::_copyIfMissing(const QString& path, const QString& source) const {
-    // An existing file is the user's: a newer packaged copy never replaces it.
-    if (QFileInfo::exists(path))
+    // An existing copy stays: a newer packaged copy never replaces a sound one.
+    if (QFileInfo::exists(path) || QFileInfo(path).isSymLink())
         return true;
     QFile asset(source);
     if (!asset.open(QIODevice::ReadOnly)) {
@@ -115,6 +115,27 @@ bool DbOther::_copyIfMissing(const QString& path, const QString& source) const {
     }
     if (!copy.commit()) {
         qCWarning(lcIme) << "word database: cannot save" << path << copy.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool DbOther::_discard(const QString& path) const {
+    if (!QFile::exists(sourcePath())) {
+        qCWarning(lcIme) << "word database: no packaged copy to replace it with";
+        return false;
+    }
+    // Journals of the old file must never be applied to the new copy.
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        QFile::remove(path + QLatin1String(suffix));
+    const QFileInfo there(path);
+    if (there.isFile() && !there.isSymLink())
+        return QFile::remove(path);
+    // A folder or a link is not ours to delete: it is moved aside under another name.
+    const QString aside = path + QStringLiteral(".unreadable-") +
+                          QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss-zzz"));
+    if (std::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        qCWarning(lcIme) << "word database: cannot move" << path << "aside";
         return false;
     }
     return true;

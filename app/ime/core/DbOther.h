@@ -14,9 +14,11 @@ namespace ime {
 class MenkWordDb;
 
 // The input method's word database: copied from the packaged asset into the user's documents
-// folder the first time, then opened for the life of the process. Opening happens on a
-// worker thread so that start-up never waits for it; until it is done (or when it failed)
-// every lookup finds the database closed and returns nothing. Lookups may come from any thread.
+// folder the first time, then opened for the life of the process. A copy that is no longer a
+// sound word database (empty, cut short, overwritten, a folder in its place) is replaced by the
+// packaged one. Opening happens on a worker thread so that start-up never waits for it; until
+// it is done (or when it failed) every lookup finds the database closed and returns nothing.
+// Lookups may come from any thread. The composition root makes the one the application uses.
 class DbOther : public QObject {
     Q_OBJECT
 public:
@@ -24,11 +26,6 @@ public:
     static inline const QString assetPath =
         QStringLiteral(":/assets/packages/menk_embed_ime_db/db/menk_ime.db");
     static inline const QString fileName = QStringLiteral("menk_ime.db");
-
-    // The process-wide database that the candidate bar reads.
-    static DbOther* instance();
-    // Start-up: returns at once; the future (and menkDbReady) tell when the database is open.
-    static QFuture<bool> internalMenkDBInit();
 
     explicit DbOther(QObject* parent = nullptr);
     ~DbOther() override;
@@ -41,7 +38,8 @@ public:
     void setSourcePath(const QString& path);
 
     // Copies the asset when nothing is at databasePath() yet, then opens the file, on a worker
-    // thread. Calls while an open is running share it; once open, nothing more happens.
+    // thread; a copy that fails its checks is replaced by the asset once. Returns at once;
+    // calls while an open is running share it; once open, nothing more happens.
     QFuture<bool> init();
     // The same steps on the calling thread, for tools and tests.
     bool initNow();
@@ -58,6 +56,8 @@ signals:
 
 private:
     bool _copyIfMissing(const QString& path, const QString& source) const;
+    // Moves what is at `path` out of the way so that the asset can be copied there again.
+    bool _discard(const QString& path) const;
 
     mutable std::mutex _mutex;
     QString _databasePath;

@@ -18,6 +18,24 @@ std::unique_ptr<MenkWordDb> MenkWordDb::open(const QString& path, QString* error
         return nullptr;
     }
     probe.reset();
+    // An empty file opens as an empty database, and a file cut short can still show its first
+    // pages: the tables must all be there with their columns, and every page must be sound.
+    for (const QString& table : MenkDbSchema::tableNames()) {
+        if (!db->prepare(
+                QStringLiteral("SELECT word, latin, count, relations FROM \"%1\" LIMIT 0").arg(table))) {
+            if (error)
+                *error = QStringLiteral("table %1 missing: %2").arg(table, db->errorMessage());
+            return nullptr;
+        }
+    }
+    std::unique_ptr<SqliteStatement> check = db->prepare(QStringLiteral("PRAGMA quick_check"));
+    const bool answered = check && check->step() == SqliteStatement::Step::row;
+    if (!answered || check->text(0) != QLatin1String("ok")) {
+        if (error)
+            *error = QStringLiteral("damaged: ") + (answered ? check->text(0) : db->errorMessage());
+        return nullptr;
+    }
+    check.reset();
     // The application only reads this file. Holding the shared lock spares every query the
     // lock and change-counter round trip to the file (other readers are not kept out), and
     // query_only guards the user's copy against any write through this connection.

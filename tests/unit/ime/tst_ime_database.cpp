@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -71,6 +72,8 @@ private slots:
     void startsWithoutWaiting();
     void failedOpenLeavesLookupsEmpty_data();
     void failedOpenLeavesLookupsEmpty();
+    void unsoundCopyIsReplaced_data();
+    void unsoundCopyIsReplaced();
     void prefixQuery_data();
     void prefixQuery();
     void tableNamesOutsideTheList_data();
@@ -123,7 +126,6 @@ void TestImeDatabase::defaultPlaces() {
     QCOMPARE(
         db.databasePath(),
         QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath("menk_ime.db"));
-    QVERIFY(DbOther::instance() == DbOther::instance());
 }
 
 void TestImeDatabase::copiesOnceAndAgainAfterDeletion() {
@@ -171,8 +173,7 @@ void TestImeDatabase::failedOpenLeavesLookupsEmpty_data() {
     QTest::addColumn<QString>("existing");
     QTest::addColumn<bool>("assetMissing");
     QTest::newRow("asset missing") << QString() << true;
-    QTest::newRow("garbage in the documents folder") << "this is not a database, just some text" << false;
-    QTest::newRow("truncated header") << "SQLite format 3" << false;
+    QTest::newRow("damaged copy and no asset to replace it") << "this is not a database" << true;
 }
 
 void TestImeDatabase::failedOpenLeavesLookupsEmpty() {
@@ -191,11 +192,64 @@ void TestImeDatabase::failedOpenLeavesLookupsEmpty() {
     QVERIFY(!db.isOpen());
     QVERIFY(db.wordsWithPrefix("b", "b").isEmpty());
     QVERIFY(!db.relations("b", glyphs("E2C1 E26D E320 E26C E325")));
-    // The user's file is never replaced, and nothing half-written is left behind.
+    // With nothing to put in its place the file stays as it is, and nothing half-written is left.
     if (existing.isNull())
         QVERIFY(!QFileInfo::exists(_target()));
     else
         QCOMPARE(fileBytes(_target()), existing.toUtf8().repeated(200));
+}
+
+void TestImeDatabase::unsoundCopyIsReplaced_data() {
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("empty file") << "empty";
+    QTest::newRow("cut short") << "truncated";
+    QTest::newRow("random bytes") << "random";
+    QTest::newRow("text") << "text";
+    QTest::newRow("a directory") << "directory";
+    QTest::newRow("a table missing") << "table missing";
+    QTest::newRow("a damaged page") << "damaged page";
+}
+
+void TestImeDatabase::unsoundCopyIsReplaced() {
+    QFETCH(QString, kind);
+    QDir().mkpath(QFileInfo(_target()).absolutePath());
+    const QByteArray asset = fileBytes(_source());
+    QVERIFY(asset.size() > 8192);
+    if (kind == QLatin1String("directory")) {
+        QVERIFY(QDir().mkpath(_target() + QStringLiteral("/inside")));
+    } else if (kind == QLatin1String("table missing")) {
+        QVERIFY(QFile::copy(_source(), _target()));
+        auto db = SqliteDb::open(_target(), SqliteDb::Mode::readWrite);
+        QVERIFY(db && db->exec(R"(DROP TABLE "b")"));
+    } else {
+        QByteArray bytes;
+        if (kind == QLatin1String("truncated"))
+            bytes = asset.left(asset.size() / 2);
+        else if (kind == QLatin1String("random"))
+            for (int i = 0; i < 20000; ++i)
+                bytes.append(char(QRandomGenerator::global()->generate()));
+        else if (kind == QLatin1String("text"))
+            bytes = QByteArray("not a word database\n").repeated(500);
+        else if (kind == QLatin1String("damaged page"))
+            bytes = asset.left(4096) + QByteArray(asset.size() - 4096, '\x5a');
+        QFile file(_target());
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    DbOther db;
+    db.setSourcePath(_source());
+    db.setDatabasePath(_target());
+    QVERIFY(db.initNow());
+    QCOMPARE(db.wordsWithPrefix("b", "bay"), QStringList{glyphs("E2C1 E26D E320 E26C E325")});
+    QCOMPARE(fileBytes(_target()), asset);
+    db.close();
+    // A folder is not deleted: it is kept under another name.
+    const QStringList aside =
+        QDir(QFileInfo(_target()).absolutePath()).entryList({QStringLiteral("menk_ime.db.unreadable-*")});
+    QCOMPARE(aside.size(), kind == QLatin1String("directory") ? 1 : 0);
+    for (const QString& name : aside)
+        QDir(QFileInfo(_target()).absolutePath() + QLatin1Char('/') + name).removeRecursively();
 }
 
 void TestImeDatabase::prefixQuery_data() {

@@ -96,7 +96,8 @@ void TestImeWordList::initTestCase() {
 }
 
 void TestImeWordList::assetIsTheBuiltDatabase() {
-    // Opened the way the application opens it: copied from the packaged resource.
+    // Opened the way the application opens it: copied from the packaged resource. Opening
+    // checks every table and page, so the packaged database itself must pass those checks.
     DbOther db;
     db.setDatabasePath(_dir.filePath(QStringLiteral("menk_ime.db")));
     QVERIFY(db.initNow());
