@@ -1,6 +1,7 @@
 #include "playback/MpvPlayer.h"
 
 #include "playback/PlaybackLog.h"
+#include "playback/StringUtil.h"
 #include "shell/HostConfig.h"
 
 #include <QByteArray>
@@ -33,16 +34,16 @@ QString shownAddress(const QString& address) {
 }
 
 // Addresses come from the service. libmpv understands many more kinds than songs need (filter
-// graphs, edit lists, other programs' protocols); only web addresses and files may reach it.
+// graphs, edit lists, other programs' protocols, named pipes and devices); only web addresses
+// and plain files given by their absolute path may reach it.
 bool isPlayableAddress(const QString& address) {
     if (address.isEmpty())
         return false;
-    const qsizetype separator = address.indexOf(QLatin1String("://"));
-    if (separator < 0)
-        return QFileInfo(address).isAbsolute();
-    const QString scheme = address.left(separator).toLower();
-    return scheme == QLatin1String("https") || scheme == QLatin1String("http") ||
-           scheme == QLatin1String("file");
+    if (address.startsWith(QLatin1Char('/'))) {
+        const QFileInfo file(address);
+        return file.isAbsolute() && !file.isSymLink() && file.isFile();
+    }
+    return StringUtil::isWebAddress(address);
 }
 
 } // namespace
@@ -82,6 +83,9 @@ MpvPlayer::MpvPlayer(const Options& options, QObject* parent)
     set("audio-fallback-to-null", "yes");
     // libmpv does not verify TLS unless told to.
     set("tls-verify", "yes");
+    // Its HTTP reader follows redirects wherever they lead, https to plain http included: song
+    // addresses are followed no further than the service gave them.
+    set("stream-lavf-o", "max_redirects=0");
     if (!options.caFile.isEmpty())
         set("tls-ca-file", options.caFile.toUtf8());
     if (options.nullAudio)
@@ -222,7 +226,7 @@ void MpvPlayer::open(const QString& address, bool play) {
         _loaded = false;
         _tried = true;
         _updatePlaying();
-        emit loadFailed(address, QStringLiteral("not a web address or a file"));
+        emit loadFailed(address, QStringLiteral("not a web address or a plain file"));
         return;
     }
     _setFlag("pause", !play);

@@ -9,6 +9,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -63,6 +64,38 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(service.playerState(), PlayerState::playing, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(service.position() > 300ms && service.currentSong()->path.has_value(), 5000);
         QCOMPARE(handler.mediaItem()->id, QStringLiteral("3002"));
+    }
+
+    // A song address on https that the server redirects to plain http is not followed: the
+    // plain server never hears from the engine. The same song without the redirect plays.
+    void redirectToPlainHttpIsNotFollowed() {
+        QTcpServer plain;
+        QVERIFY(plain.listen(QHostAddress::LocalHost, 0));
+        const QString address =
+            _server.call(QStringLiteral("/pcsong/getPath"), {{"id", "3001"}}).value("path").toString();
+        const QString songPath = QUrl(address).path();
+        const QJsonObject added = _server.control(
+            "POST", QStringLiteral("faults"),
+            {{"path", songPath},
+             {"kind", "redirect"},
+             {"times", 0},
+             {"location", QStringLiteral("http://127.0.0.1:%1%2").arg(plain.serverPort()).arg(songPath)}});
+        QVERIFY(added.value("ok").toBool());
+
+        MpvPlayer player;
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        QSignalSpy completed(&player, &PlayerEngine::completedChanged);
+        player.open(address, true);
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 10000);
+        QTest::qWait(200);
+        QVERIFY(!plain.hasPendingConnections());
+        for (const QList<QVariant>& report : std::as_const(completed))
+            QVERIFY(!report.at(0).toBool());
+
+        _server.control("DELETE", QStringLiteral("faults"));
+        QSignalSpy playing(&player, &PlayerEngine::playingChanged);
+        player.open(address, true);
+        QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty() && playing.last().at(0).toBool(), 10000);
     }
 
     void serverNotTrustedIsNotPlayed() {

@@ -1,4 +1,5 @@
 #include "playback/MpvPlayer.h"
+#include "playback/StringUtil.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
@@ -6,6 +7,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <qcorotask.h>
+
+#include <sys/stat.h>
 
 #include <cmath>
 
@@ -117,6 +122,62 @@ private slots:
         player.play(); // nothing loaded: nothing to resume
         QTest::qWait(200);
         QVERIFY(!playing.last().at(0).toBool());
+    }
+
+    // Song addresses come from the service: only web addresses go to the engine as they are,
+    // and the engine itself opens nothing but web addresses and plain files.
+    void songAddresses_data() {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("source"); // what the play service hands to the engine
+        QTest::addColumn<bool>("engineRefuses");
+        QTest::newRow("https") << "https://127.0.0.1:9/a b.mp3"
+                               << "https://127.0.0.1:9/a%20b.mp3" << false;
+        QTest::newRow("http") << "http://127.0.0.1:9/a.mp3"
+                              << "http://127.0.0.1:9/a.mp3" << false;
+        QTest::newRow("upper-case scheme") << "HTTPS://127.0.0.1:9/a.mp3"
+                                           << "HTTPS://127.0.0.1:9/a.mp3" << false;
+        QTest::newRow("file address") << "file://TONE"
+                                      << "" << true;
+        QTest::newRow("absolute path") << "TONE"
+                                       << "" << false;
+        QTest::newRow("named pipe") << "FIFO"
+                                    << "" << true;
+        QTest::newRow("link to a file") << "LINK"
+                                        << "" << true;
+        QTest::newRow("web scheme without a host") << "https:///etc/passwd"
+                                                   << "" << true;
+        QTest::newRow("scheme that only starts like http") << "httpx://127.0.0.1/a"
+                                                           << "" << true;
+        QTest::newRow("filter graph") << "lavfi://sine"
+                                      << "" << true;
+    }
+    void songAddresses() {
+        QFETCH(QString, path);
+        QFETCH(QString, source);
+        QFETCH(bool, engineRefuses);
+        const QString fifo = _dir.filePath(QStringLiteral("pipe"));
+        QVERIFY(QFileInfo::exists(fifo) || ::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        const QString link = _dir.filePath(QStringLiteral("link.wav"));
+        QVERIFY(QFileInfo(link).isSymLink() || QFile::link(_tone, link));
+        path.replace(QStringLiteral("TONE"), _tone)
+            .replace(QStringLiteral("FIFO"), fifo)
+            .replace(QStringLiteral("LINK"), link);
+
+        QCOMPARE(QCoro::waitFor(StringUtil::source(path, QStringLiteral("7"))), source);
+
+        MpvPlayer player;
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        // What the engine is given: the play service's address, or the service's own text.
+        player.open(source.isEmpty() ? path : source, false);
+        if (engineRefuses) {
+            // Refused at once, before the engine sees it (a pipe would block its reader).
+            QCOMPARE(failed.size(), 1);
+            QCOMPARE(failed.front().at(1).toString(), QStringLiteral("not a web address or a plain file"));
+        } else {
+            QTest::qWait(50);
+            for (const QList<QVariant>& report : std::as_const(failed))
+                QVERIFY(report.at(1).toString() != QLatin1String("not a web address or a plain file"));
+        }
     }
 
     void failedLoadIsNeverACompletion_data() {
