@@ -3,8 +3,8 @@ import QtQuick
 import Tavelo.Kit
 import Tavelo.Shell
 
-// The root: the pages inside the page frame, dialogs in the overlay above them, and the toasts
-// over everything.
+// The root: the pages inside the page frame, dialogs in the overlay above them, the window's
+// title strip above those, and the toasts over everything.
 Item {
     id: root
 
@@ -25,6 +25,18 @@ Item {
         id: overlayHost
         objectName: "overlayHost"
         anchors.fill: parent
+    }
+
+    // The window's minimise, maximise and close belong to the window, not to the page: above
+    // any dialog and its barrier, over the top edge of the frame.
+    TitleStrip {
+        objectName: "titleStrip"
+        visible: scaffold.framed
+        anchors.top: parent.top
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.margins: 1
+        height: 32
     }
 
     ToastLayer {

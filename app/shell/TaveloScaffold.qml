@@ -4,8 +4,9 @@ import Tavelo.Shell
 import Tavelo.WindowFrame
 
 // The frame of every main page: grey window border, the rail on the left, the top bar, the
-// page content (top centre, at most 1050 wide) and the playing bar's strip along the bottom,
-// with the window's own title strip over the top edge. Pages that stand alone fill the window.
+// page content (top centre, at most 1050 wide) and the playing bar's strip along the bottom.
+// The window's own title strip is the root's: it stays above dialogs. Pages that stand alone
+// fill the window.
 Item {
     id: scaffold
 
@@ -93,14 +94,6 @@ Item {
                         }
                     }
                 }
-            }
-
-            TitleStrip {
-                visible: scaffold.framed
-                anchors.top: parent.top
-                anchors.left: parent.left
-                anchors.right: parent.right
-                height: 32
             }
         }
 

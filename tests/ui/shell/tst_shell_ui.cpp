@@ -229,11 +229,30 @@ private slots:
         FrameUtil::setPlayingOpener({});
     }
 
+    // The window's own buttons belong to the window: they work with or without a dialog up.
+    void helpAndWindowButtons_data() {
+        QTest::addColumn<bool>("dialogUp");
+        QTest::newRow("no dialog") << false;
+        QTest::newRow("under a dialog that only its button closes") << true;
+    }
     void helpAndWindowButtons() {
+        QFETCH(bool, dialogUp);
         AppScene scene;
         QVERIFY(scene.start(tabRoutes()));
         scene.click(scene.find(QStringLiteral("helpButton")));
         QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/help")));
+        std::optional<QCoro::Task<>> waiting;
+        if (dialogUp) {
+            MongolDialogOptions options;
+            options.barrierDismissible = false;
+            options.onConfirm = [] { GetUtil::back(); };
+            auto run = [](MongolDialogOptions options) -> QCoro::Task<> {
+                co_await GetUtil::defaultMongolDialog(Strings::tr(QStringLiteral("system_error")), options);
+            };
+            waiting = run(options);
+            QTRY_VERIFY(scene.find(QStringLiteral("confirmButton")));
+            scene.save(QStringLiteral("window-buttons-above-dialog"));
+        }
 
         QSignalSpy maximized(WindowFrame::instance(), &WindowFrame::maximizedChanged);
         scene.click(scene.find(QStringLiteral("maximizeButton")));
@@ -242,6 +261,7 @@ private slots:
         // A double click on the drag area restores.
         scene.doubleClick(QPointF(400, 12));
         QTRY_VERIFY(!(scene.view().windowStates() & Qt::WindowMaximized));
+        QCOMPARE(kit::Navigator::instance()->dialogCount(), dialogUp ? 1 : 0);
         scene.click(scene.find(QStringLiteral("closeButton")));
         QTRY_VERIFY(!scene.view().isVisible());
     }
