@@ -53,12 +53,15 @@ public:
         return SharedUtil::open();
     }
     bool showRoot() override {
+        services::registerViewServices();
         return MyApp::show(_view, pages(), services::registerInitialServices,
                            _root.isEmpty() ? MyApp::rootComponent() : _root);
     }
     void startWordDatabase() override {
 #ifdef TAVELO_HAS_WORD_DB
-        ime::DbOther::internalMenkDBInit();
+        // The on-screen keyboard finds the word database here; it opens in the background.
+        auto* words = kit::ServiceRegistry::instance().put(std::make_unique<ime::DbOther>(), QString(), true);
+        words->init();
 #endif
     }
     bool registerWindowReady() override {

@@ -14,6 +14,7 @@
 #include "root/SignInDialog.h"
 #include "screens/UpdateCheck.h"
 #include "shell/HostConfig.h"
+#include "shell/ImageCache.h"
 #include "shell/NowPlaying.h"
 #include "shell/UiDoors.h"
 #include "store/RealmDB.h"
@@ -89,6 +90,10 @@ QCoro::Task<bool> startMediaSession() {
         true);
     audioHandler = static_cast<TaveloAudioHandler*>(session->handler());
     co_return audioHandler != nullptr;
+}
+
+void registerViewServices() {
+    kit::ServiceRegistry::instance().put(std::make_unique<ImageCache>(), QString(), true);
 }
 
 void registerInitialServices() {

@@ -1,10 +1,13 @@
 #include "shell/CorvaneImage.h"
 
+#include "kit/ServiceRegistry.h"
 #include "shell/ImageCache.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+
+#include <cmath>
 
 CorvaneImage::CorvaneImage(QQuickItem* parent)
     : QQuickPaintedItem(parent) {
@@ -17,7 +20,15 @@ CorvaneImage::CorvaneImage(QQuickItem* parent)
         _imageOpacity = value.toReal();
         update();
     });
-    connect(ImageCache::instance(), &ImageCache::loaded, this, &CorvaneImage::_onLoaded);
+}
+
+ImageCache* CorvaneImage::_imageCache() {
+    if (!_cache) {
+        _cache = kit::ServiceRegistry::instance().find<ImageCache>();
+        if (_cache)
+            connect(_cache, &ImageCache::loaded, this, &CorvaneImage::_onLoaded);
+    }
+    return _cache;
 }
 
 void CorvaneImage::setSource(const QString& source) {
@@ -27,33 +38,65 @@ void CorvaneImage::setSource(const QString& source) {
     _url = source.isEmpty() ? QUrl() : QUrl(source);
     emit sourceChanged();
     _fade.stop();
-    if (_url.isEmpty()) {
-        _setImage({}, false);
+    _box = QSize();
+    _setImage({}, false);
+    _fetch();
+}
+
+QSize CorvaneImage::requestPixels(QSizeF size, qreal devicePixelRatio) {
+    constexpr int step = 16;
+    const auto up = [](qreal pixels) { return int(std::ceil(pixels / step)) * step; };
+    if (size.isEmpty())
+        return {};
+    return QSize(up(size.width() * devicePixelRatio), up(size.height() * devicePixelRatio));
+}
+
+void CorvaneImage::_fetch() {
+    if (_url.isEmpty())
         return;
-    }
-    ImageCache* cache = ImageCache::instance();
-    const QImage cached = cache->cached(_url);
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    const QSize box = requestPixels(size(), dpr);
+    if (box.isEmpty() || box == _box)
+        return;
+    ImageCache* cache = _imageCache();
+    if (!cache)
+        return;
+    _box = box;
+    if (window())
+        cache->setScreenPixels((QSizeF(window()->size()) * dpr).toSize());
+    const QImage cached = cache->cached(_url, box);
     if (!cached.isNull()) {
         _setImage(cached, false);
         return;
     }
-    _setImage({}, false);
-    cache->request(_url);
+    // A picture already shown stays until the one for the new size arrives.
+    cache->request(_url, box);
 }
 
-void CorvaneImage::_onLoaded(const QUrl& url, const QImage& image) {
-    if (url == _url && _image.isNull())
-        _setImage(image, true);
+void CorvaneImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
+    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        _fetch();
+}
+
+void CorvaneImage::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickPaintedItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+        _fetch();
+}
+
+void CorvaneImage::_onLoaded(const QUrl& url, QSize box, const QImage& image) {
+    if (url == _url && box == _box)
+        _setImage(image, !isReady());
 }
 
 void CorvaneImage::_setImage(const QImage& image, bool fade) {
     const bool wasReady = isReady();
     _image = image;
-    _scaled = QImage();
     if (fade && _fade.duration() > 0) {
         _imageOpacity = 0;
         _fade.start();
-    } else {
+    } else if (_fade.state() != QAbstractAnimation::Running) {
         _imageOpacity = 1;
     }
     update();
@@ -108,16 +151,13 @@ void CorvaneImage::paint(QPainter* painter) {
     if (_image.isNull() || _imageOpacity <= 0)
         return;
     // Filling the rounded shape with the picture as a brush keeps the corners antialiased,
-    // which a clip path would not.
-    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize pixels = (box.size() * dpr).toSize();
-    if (_scaled.isNull() || _scaled.size() != pixels) {
-        const QRectF source = coverSource(_image.size(), box.size());
-        _scaled = _image.copy(source.toAlignedRect())
-                      .scaled(pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    }
-    QBrush brush(_scaled);
-    brush.setTransform(QTransform::fromScale(1.0 / dpr, 1.0 / dpr));
+    // which a clip path would not. The brush maps the covering part of the picture onto the box.
+    const QRectF source = coverSource(_image.size(), box.size());
+    if (source.isEmpty())
+        return;
+    QBrush brush(_image);
+    brush.setTransform(QTransform::fromTranslate(-source.x(), -source.y()) *
+                       QTransform::fromScale(box.width() / source.width(), box.height() / source.height()));
     painter->setOpacity(_imageOpacity);
     painter->setBrush(brush);
     painter->drawPath(shape);

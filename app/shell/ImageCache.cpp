@@ -2,15 +2,15 @@
 
 #include "shell/HostConfig.h"
 
-#include <QCryptographicHash>
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
+#include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
+#include <QNetworkDiskCache>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSaveFile>
 #include <QSslConfiguration>
 #include <QStandardPaths>
 #include <QtConcurrent/QtConcurrentRun>
@@ -19,80 +19,144 @@
 #include <qcoronetworkreply.h>
 
 #include <algorithm>
+#include <cmath>
 
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 
 namespace {
 
-QImage decode(const QByteArray& bytes) {
-    QImage image;
-    if (!image.loadFromData(bytes))
-        return {};
-    return image;
+qsizetype kilobytesOf(const QImage& image) {
+    return std::max<qsizetype>(1, image.sizeInBytes() / 1024);
 }
 
-int costOf(const QImage& image) {
-    return std::max(1, int(image.sizeInBytes() / 1024));
+bool isResource(const QUrl& url) {
+    return url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 ImageCache::ImageCache(QObject* parent)
     : QObject(parent)
-    , _memory(memoryKilobytes)
+    , _memory(minMemoryBytes / 1024)
     , _network(new QNetworkAccessManager(this)) {
     _network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     _network->setTransferTimeout(30000);
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    _diskFolder = base.isEmpty() ? QString() : base + QStringLiteral("/images");
+    if (!base.isEmpty()) {
+        // Earlier versions kept pictures as plain files in "images"; the HTTP cache replaces them.
+        QDir(base + QStringLiteral("/images")).removeRecursively();
+        setDiskFolder(base + QStringLiteral("/pictures"));
+    }
 }
 
-ImageCache* ImageCache::instance() {
-    static ImageCache* cache = new ImageCache;
-    return cache;
-}
+ImageCache::~ImageCache() = default;
 
 bool ImageCache::isLoadable(const QUrl& url) {
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("qrc"))
+    if (isResource(url))
         return true;
+    const QString scheme = url.scheme().toLower();
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
 }
 
-QImage ImageCache::cached(const QUrl& url) const {
-    if (const QImage* image = _memory.object(url.toString()))
+QSize ImageCache::coverSize(QSize announced, QSize box) {
+    if (announced.isEmpty() || box.isEmpty())
+        return announced;
+    const double scale =
+        std::max(double(box.width()) / announced.width(), double(box.height()) / announced.height());
+    if (scale >= 1.0)
+        return announced;
+    return QSize(std::max(1, int(std::ceil(announced.width() * scale))),
+                 std::max(1, int(std::ceil(announced.height() * scale))));
+}
+
+ImageCache::Decoded ImageCache::decode(const QByteArray& bytes, QSize box) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    // A second guard behind the header check: no decoder allocates more than the largest
+    // picture allowed.
+    reader.setAllocationLimit(int(maxPixels * 4 / (1024 * 1024)));
+    const QSize announced = reader.size();
+    if (!announced.isValid() || announced.isEmpty())
+        return {{}, QStringLiteral("no picture size in its header (%1)").arg(reader.errorString())};
+    if (announced.width() > maxSide || announced.height() > maxSide ||
+        qint64(announced.width()) * announced.height() > maxPixels)
+        return {{},
+                QStringLiteral("the header announces %1 x %2 pixels")
+                    .arg(announced.width())
+                    .arg(announced.height())};
+    // The box is for the picture as shown; a picture stored turned sideways is scaled before it is turned.
+    if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+        box.transpose();
+    const QSize target = coverSize(announced, box);
+    if (target != announced)
+        reader.setScaledSize(target);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {{}, reader.errorString()};
+    return {std::move(image), {}};
+}
+
+QString ImageCache::_key(const QUrl& url, QSize box) {
+    return url.toString() + QStringLiteral("@%1x%2").arg(box.width()).arg(box.height());
+}
+
+QImage ImageCache::cached(const QUrl& url, QSize box) const {
+    if (const QImage* image = _memory.object(_key(url, box)))
         return *image;
     return {};
 }
 
+void ImageCache::setScreenPixels(QSize pixels) {
+    const qint64 screen = qint64(std::max(0, pixels.width())) * std::max(0, pixels.height()) * 4;
+    const qint64 budget = std::clamp(screensKept * screen, minMemoryBytes, maxMemoryBytes);
+    if (budget == _budget)
+        return;
+    _budget = budget;
+    _memory.setMaxCost(qsizetype(budget / 1024));
+}
+
+qint64 ImageCache::memoryBytes() const {
+    return qint64(_memory.totalCost()) * 1024;
+}
+
+QString ImageCache::diskFolder() const {
+    return _disk ? _disk->cacheDirectory() : QString();
+}
+
 void ImageCache::setDiskFolder(const QString& folder) {
-    _diskFolder = folder;
-    _pruned = false;
+    // The network stack owns its cache and deletes the one it had.
+    _network->setCache(nullptr);
+    _disk = nullptr;
+    if (folder.isEmpty())
+        return;
+    _disk = new QNetworkDiskCache;
+    _disk->setCacheDirectory(folder);
+    _disk->setMaximumCacheSize(diskBytes);
+    _network->setCache(_disk);
 }
 
 void ImageCache::clearMemory() {
     _memory.clear();
 }
 
-QString ImageCache::diskFileFor(const QUrl& url) const {
-    if (_diskFolder.isEmpty())
-        return {};
-    const QByteArray digest =
-        QCryptographicHash::hash(url.toString().toUtf8(), QCryptographicHash::Sha256).toHex();
-    return _diskFolder + QLatin1Char('/') + QString::fromLatin1(digest);
-}
-
-void ImageCache::request(const QUrl& url) {
-    const QString key = url.toString();
-    if (_pending.contains(key))
-        return;
+void ImageCache::request(const QUrl& url, QSize box) {
     if (!isLoadable(url)) {
         qCWarning(lcShell) << "not loading a picture from" << url.scheme() << "address";
         emit failed(url);
         return;
     }
-    _pending.insert(key, true);
+    const QString key = url.toString();
+    auto waiting = _waiting.find(key);
+    if (waiting != _waiting.end()) {
+        if (!waiting->contains(box))
+            waiting->append(box);
+        return;
+    }
+    _waiting.insert(key, {box});
     _load(url);
 }
 
@@ -100,49 +164,50 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
     const QString key = url.toString();
     QPointer<ImageCache> self(this);
     QByteArray bytes;
-    bool fromDisk = false;
-    if (url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0) {
+    if (isResource(url)) {
         QFile file(QLatin1Char(':') + url.path());
         if (file.open(QIODevice::ReadOnly))
             bytes = file.readAll();
     } else {
-        const QString diskFile = diskFileFor(url);
-        QFile file(diskFile);
-        if (!diskFile.isEmpty() && file.open(QIODevice::ReadOnly)) {
-            bytes = file.readAll();
-            fromDisk = true;
-        }
-        if (bytes.isEmpty()) {
-            fromDisk = false;
-            bytes = co_await _download(url);
+        bytes = co_await _download(url);
+        if (!self)
+            co_return;
+    }
+    // Boxes asked for while a picture is decoded are decoded in the next round.
+    bool anyLoaded = false;
+    QString error = bytes.isEmpty() ? QStringLiteral("nothing arrived") : QString();
+    while (!bytes.isEmpty()) {
+        const QList<QSize> boxes = _waiting.value(key);
+        QList<QSize> done;
+        for (const QSize box : boxes) {
+            const Decoded decoded = co_await QtConcurrent::run(&ImageCache::decode, bytes, box);
             if (!self)
                 co_return;
+            done.append(box);
+            if (decoded.image.isNull()) {
+                error = decoded.error;
+                break;
+            }
+            anyLoaded = true;
+            _memory.insert(_key(url, box), new QImage(decoded.image), kilobytesOf(decoded.image));
+            emit loaded(url, box, decoded.image);
         }
+        if (!error.isEmpty())
+            break;
+        QList<QSize>& left = _waiting[key];
+        left.removeIf([&](QSize box) { return done.contains(box); });
+        if (left.isEmpty())
+            break;
     }
-    QImage image;
-    if (!bytes.isEmpty())
-        image = co_await QtConcurrent::run(decode, bytes);
-    if (!self)
-        co_return;
-    _pending.remove(key);
-    if (image.isNull()) {
-        if (fromDisk)
-            QFile::remove(diskFileFor(url));
-        qCWarning(lcShell) << "no picture at" << url.toDisplayString(QUrl::RemoveQuery);
+    _waiting.remove(key);
+    if (!anyLoaded || !error.isEmpty()) {
+        // What cannot be decoded is not kept for the next time.
+        if (_disk && !bytes.isEmpty())
+            _disk->remove(url);
+        qCWarning(lcShell).noquote() << "no picture at" << url.toDisplayString(QUrl::RemoveQuery) << ":"
+                                     << error;
         emit failed(url);
-        co_return;
     }
-    if (!fromDisk && url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) != 0) {
-        _pruneDisk();
-        QDir().mkpath(_diskFolder);
-        QSaveFile file(diskFileFor(url));
-        if (!_diskFolder.isEmpty() && file.open(QIODevice::WriteOnly)) {
-            file.write(bytes);
-            file.commit();
-        }
-    }
-    _memory.insert(key, new QImage(image), costOf(image));
-    emit loaded(url, image);
 }
 
 QCoro::Task<QByteArray> ImageCache::_download(QUrl url) {
@@ -164,22 +229,4 @@ QCoro::Task<QByteArray> ImageCache::_download(QUrl url) {
         qCWarning(lcShell) << "picture download failed:" << reply->errorString();
     reply->deleteLater();
     co_return bytes;
-}
-
-void ImageCache::_pruneDisk() {
-    // Once per run: the oldest files go until the folder is below its limit again.
-    if (_pruned || _diskFolder.isEmpty())
-        return;
-    _pruned = true;
-    QDir folder(_diskFolder);
-    QFileInfoList files = folder.entryInfoList(QDir::Files, QDir::Time | QDir::Reversed);
-    qint64 total = 0;
-    for (const QFileInfo& file : files)
-        total += file.size();
-    for (const QFileInfo& file : files) {
-        if (total <= diskBytes)
-            break;
-        total -= file.size();
-        QFile::remove(file.absoluteFilePath());
-    }
 }

@@ -3,55 +3,85 @@
 #include <QCache>
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 
 #include <qcorotask.h>
 
 class QNetworkAccessManager;
+class QNetworkDiskCache;
 
-// Pictures for the views: decoded images in memory, downloaded bytes on disk, and one download
-// per address however many views ask for it. Downloads go through the same TLS settings as the
-// service's requests (the system's authorities plus TAVELO_CA_FILE).
+// Pictures for the views, made by the composition root and found through the service registry.
+// Downloads go through the network stack's HTTP cache on disk (the server's caching rules, a
+// size limit) with the same TLS settings as the service's requests, one download per address
+// however many views ask for it. A picture is decoded at the size it is drawn, never larger
+// than its header says, and a header that announces more pixels than any view needs is refused
+// before anything is decoded. Decoded pictures stay in memory up to a budget that follows the
+// window's size.
 class ImageCache : public QObject {
     Q_OBJECT
 
 public:
     static constexpr qint64 maxDownloadBytes = 16 * 1024 * 1024;
-    static constexpr int memoryKilobytes = 64 * 1024;
     static constexpr qint64 diskBytes = 128 * 1024 * 1024;
+    // What a header may announce: no side longer, and no more pixels in all.
+    static constexpr int maxSide = 8192;
+    static constexpr qint64 maxPixels = qint64(4096) * 4096;
+    // Decoded pictures kept: this many windows full of pixels, within these bounds.
+    static constexpr int screensKept = 3;
+    static constexpr qint64 minMemoryBytes = 16 * 1024 * 1024;
+    static constexpr qint64 maxMemoryBytes = 256 * 1024 * 1024;
 
-    static ImageCache* instance();
+    explicit ImageCache(QObject* parent = nullptr);
+    ~ImageCache() override;
 
     // Which addresses are fetched at all: web addresses and the application's own resources.
     static bool isLoadable(const QUrl& url);
-    // The decoded image when it is in memory (a null image otherwise).
-    QImage cached(const QUrl& url) const;
-    // Starts loading `url` unless it is loading already; loaded() or failed() follows.
-    void request(const QUrl& url);
 
-    // Where downloaded bytes are kept (default: the user's cache folder).
-    QString diskFolder() const { return _diskFolder; }
+    // A decoded picture, or why there is none.
+    struct Decoded {
+        QImage image;
+        QString error;
+    };
+    // Decodes `bytes` so that the picture just covers `box` (in pixels; empty: its own size).
+    static Decoded decode(const QByteArray& bytes, QSize box);
+    // The size a picture of `announced` pixels is decoded to for a box of `box` pixels: scaled
+    // down to just cover the box, never up.
+    static QSize coverSize(QSize announced, QSize box);
+
+    // The decoded picture for `url` drawn in `box` pixels when it is in memory (null otherwise).
+    QImage cached(const QUrl& url, QSize box) const;
+    // Starts loading `url` for `box` unless that is on its way already; loaded() or failed() follows.
+    void request(const QUrl& url, QSize box);
+
+    // The window's size in pixels: the memory budget follows it.
+    void setScreenPixels(QSize pixels);
+    qint64 memoryBudget() const { return _budget; }
+    // Bytes of the decoded pictures kept now.
+    qint64 memoryBytes() const;
+
+    // Where the HTTP cache keeps its files (default: the user's cache folder).
+    QString diskFolder() const;
     void setDiskFolder(const QString& folder);
     // Tests: forget what is in memory (the disk stays).
     void clearMemory();
-    // File that holds the bytes of `url` on disk.
-    QString diskFileFor(const QUrl& url) const;
 
 signals:
-    void loaded(const QUrl& url, const QImage& image);
+    void loaded(const QUrl& url, QSize box, const QImage& image);
     void failed(const QUrl& url);
 
 private:
-    explicit ImageCache(QObject* parent = nullptr);
+    static QString _key(const QUrl& url, QSize box);
     QCoro::Task<> _load(QUrl url);
     QCoro::Task<QByteArray> _download(QUrl url);
-    void _pruneDisk();
 
     QCache<QString, QImage> _memory;
-    QHash<QString, bool> _pending;
+    // Per address on its way, the boxes it was asked for.
+    QHash<QString, QList<QSize>> _waiting;
     QNetworkAccessManager* _network = nullptr;
-    QString _diskFolder;
-    bool _pruned = false;
+    QNetworkDiskCache* _disk = nullptr;
+    qint64 _budget = minMemoryBytes;
 };

@@ -2,6 +2,7 @@
 
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolFonts.h"
+#include "shell/ImageCache.h"
 #include "shell/MyApp.h"
 #include "shell/ToastHost.h"
 #include "windowframe/WindowFrame.h"
@@ -45,6 +46,9 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size) {
     _view->resize(size);
     WindowFrame::instance()->configure(WindowFrame::CustomFrame);
     WindowFrame::instance()->attach(_view.get());
+    auto& registry = kit::ServiceRegistry::instance();
+    if (!registry.isRegistered<ImageCache>())
+        registry.put(std::make_unique<ImageCache>(), QString(), true);
     if (!MyApp::show(*_view, std::move(pages), {}))
         return false;
     _view->show();

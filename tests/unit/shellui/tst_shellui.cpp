@@ -27,6 +27,7 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QtEndian>
 
 #include <qcorotask.h>
 
@@ -61,10 +62,12 @@ public:
 };
 
 // Serves one fixed body to every GET, counting the requests.
+// Answers every request with `body` and the caching rule `cacheControl`.
 class PictureServer : public QTcpServer {
 public:
     QByteArray body;
     int requests = 0;
+    QByteArray cacheControl = "max-age=600";
     PictureServer() {
         connect(this, &QTcpServer::newConnection, this, [this] {
             while (QTcpSocket* socket = nextPendingConnection()) {
@@ -73,7 +76,8 @@ public:
                         return;
                     ++requests;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n"
-                                  "Content-Length: " +
+                                  "Cache-Control: " +
+                                  cacheControl + "\r\nContent-Length: " +
                                   QByteArray::number(body.size()) + "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
@@ -94,6 +98,41 @@ QByteArray pngBytes(QSize size, QColor colour) {
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
+}
+
+QByteArray jpegBytes(QSize size, QColor colour) {
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPEG");
+    return bytes;
+}
+
+// A PNG file announcing `size` whose only pixel data is `pixels` (any bytes, no picture).
+QByteArray pngHeader(QSize size, const QByteArray& pixels = QByteArray(16, '\0')) {
+    const auto crc32 = [](const QByteArray& data) {
+        quint32 crc = 0xffffffffu;
+        for (const char byte : data) {
+            crc ^= quint8(byte);
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+        return ~crc;
+    };
+    const auto be32 = [](quint32 value) {
+        QByteArray out(4, Qt::Uninitialized);
+        qToBigEndian(value, out.data());
+        return out;
+    };
+    const auto chunk = [&](const QByteArray& type, const QByteArray& data) {
+        return be32(quint32(data.size())) + type + data + be32(crc32(type + data));
+    };
+    const QByteArray ihdr =
+        be32(quint32(size.width())) + be32(quint32(size.height())) + QByteArray("\x08\x02\x00\x00\x00", 5);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + chunk("IHDR", ihdr) + chunk("IDAT", pixels) +
+           chunk("IEND", {});
 }
 
 } // namespace
@@ -515,32 +554,116 @@ private slots:
         QCOMPARE(CorvaneImage::coverSource(image, box), source);
     }
 
+    // Picture headers: a picture is decoded to just cover its box, never up, and one whose
+    // header announces more than any view needs is refused before anything is decoded.
+    void pictureHeaders_data() {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QSize>("box");
+        QTest::addColumn<QSize>("decoded"); // empty: refused
+        QTest::addColumn<QString>("error");
+        QTest::newRow("large picture, small box")
+            << jpegBytes(QSize(2000, 1000), Qt::blue) << QSize(100, 100) << QSize(200, 100) << QString();
+        QTest::newRow("tall box") << jpegBytes(QSize(2000, 1000), Qt::blue) << QSize(50, 200)
+                                  << QSize(400, 200) << QString();
+        QTest::newRow("tiny picture is not scaled up")
+            << pngBytes(QSize(1, 1), Qt::red) << QSize(300, 300) << QSize(1, 1) << QString();
+        QTest::newRow("no box: its own size")
+            << pngBytes(QSize(8, 4), Qt::red) << QSize() << QSize(8, 4) << QString();
+        QTest::newRow("header announces 5600 x 5600")
+            << jpegBytes(QSize(5600, 5600), Qt::green) << QSize(150, 150) << QSize()
+            << "announces 5600 x 5600";
+        QTest::newRow("header announces a side too long")
+            << pngHeader(QSize(20000, 10)) << QSize(150, 150) << QSize() << "announces 20000 x 10";
+        QTest::newRow("header announces 60000 x 60000 in a few bytes")
+            << pngHeader(QSize(60000, 60000)) << QSize(150, 150) << QSize() << "announces 60000 x 60000";
+        QTest::newRow("header that lies: no pixels follow")
+            << pngHeader(QSize(64, 64), QByteArray(100, '\x5a')) << QSize(32, 32) << QSize() << "";
+        QTest::newRow("not a picture")
+            << QByteArray("<html>not a picture</html>") << QSize(32, 32) << QSize() << "no picture size";
+    }
+    void pictureHeaders() {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QSize, box);
+        QFETCH(QSize, decoded);
+        QFETCH(QString, error);
+        const ImageCache::Decoded result = ImageCache::decode(bytes, box);
+        if (!decoded.isEmpty())
+            QCOMPARE(result.image.size(), decoded);
+        if (decoded.isEmpty()) {
+            QVERIFY(result.image.isNull());
+            QVERIFY(!result.error.isEmpty());
+            QVERIFY2(result.error.contains(error), qPrintable(result.error));
+        }
+    }
+
     void picturesComeFromMemoryDiskOrNetworkOnce() {
         PictureServer server;
-        server.body = pngBytes(QSize(8, 4), Qt::red);
+        server.body = pngBytes(QSize(80, 40), Qt::red);
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QTemporaryDir disk;
-        ImageCache* cache = ImageCache::instance();
-        cache->setDiskFolder(disk.path());
-        cache->clearMemory();
+        ImageCache cache;
+        cache.setDiskFolder(disk.path());
         const QUrl url(server.url(QStringLiteral("/cover/1.png")));
 
-        QSignalSpy loaded(cache, &ImageCache::loaded);
-        cache->request(url);
-        cache->request(url); // asked twice while on its way: one download
-        QVERIFY(loaded.wait(5000));
+        QSignalSpy loaded(&cache, &ImageCache::loaded);
+        cache.request(url, QSize(20, 20));
+        cache.request(url, QSize(20, 20)); // asked twice while on its way: one download
+        cache.request(url, QSize(40, 40)); // another size: the same download
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 5000);
+        QTest::qWait(50);
         QCOMPARE(server.requests, 1);
-        QCOMPARE(loaded.count(), 1);
-        QCOMPARE(loaded.at(0).at(1).value<QImage>().size(), QSize(8, 4));
-        QCOMPARE(cache->cached(url).size(), QSize(8, 4));
-        QVERIFY(QFile::exists(cache->diskFileFor(url)));
+        QCOMPARE(loaded.count(), 2);
+        QCOMPARE(cache.cached(url, QSize(20, 20)).size(), QSize(40, 20));
+        QCOMPARE(cache.cached(url, QSize(40, 40)).size(), QSize(80, 40));
+        QVERIFY(cache.cached(url, QSize(60, 60)).isNull());
 
-        // A new run: memory is empty, the disk still has it.
-        cache->clearMemory();
-        QVERIFY(cache->cached(url).isNull());
-        cache->request(url);
-        QVERIFY(loaded.wait(5000));
+        // A new run: memory is empty, the HTTP cache on disk still has it.
+        cache.clearMemory();
+        QVERIFY(cache.cached(url, QSize(20, 20)).isNull());
+        cache.request(url, QSize(20, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, 5000);
         QCOMPARE(server.requests, 1);
+        {
+            ImageCache again;
+            again.setDiskFolder(disk.path());
+            QSignalSpy loadedAgain(&again, &ImageCache::loaded);
+            again.request(url, QSize(20, 20));
+            QVERIFY(loadedAgain.wait(5000));
+            QCOMPARE(server.requests, 1);
+        }
+
+        // What the server says may not be kept is fetched again.
+        server.cacheControl = "no-store";
+        const QUrl fresh(server.url(QStringLiteral("/cover/2.png")));
+        cache.request(fresh, QSize(20, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 4, 5000);
+        cache.clearMemory();
+        cache.request(fresh, QSize(20, 20));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 5, 5000);
+        QCOMPARE(server.requests, 3);
+    }
+
+    void memoryBudgetFollowsTheWindow() {
+        PictureServer server;
+        server.body = jpegBytes(QSize(1000, 1000), Qt::darkCyan);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTemporaryDir disk;
+        ImageCache cache;
+        cache.setDiskFolder(disk.path());
+        cache.setScreenPixels(QSize(880, 670));
+        QCOMPARE(cache.memoryBudget(), ImageCache::minMemoryBytes);
+        cache.setScreenPixels(QSize(3000, 2000));
+        QCOMPARE(cache.memoryBudget(), qint64(ImageCache::screensKept) * 3000 * 2000 * 4);
+        cache.setScreenPixels(QSize(880, 670));
+
+        // Ten boxes of 1000 x 1000 pixels (4 MB each) do not all stay in 16 MB.
+        QSignalSpy loaded(&cache, &ImageCache::loaded);
+        for (int i = 0; i < 10; ++i)
+            cache.request(QUrl(server.url(QStringLiteral("/big/%1.jpg").arg(i))), QSize(1000, 1000));
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 10, 10000);
+        QVERIFY(cache.memoryBytes() > 0);
+        QVERIFY2(cache.memoryBytes() <= cache.memoryBudget(),
+                 qPrintable(QString::number(cache.memoryBytes())));
     }
 
     void badPicturesLeaveTheBoxEmpty() {
@@ -548,25 +671,41 @@ private slots:
         server.body = "<html>not a picture</html>";
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QTemporaryDir disk;
-        ImageCache* cache = ImageCache::instance();
+        auto* cache = kit::ServiceRegistry::instance().put(std::make_unique<ImageCache>());
         cache->setDiskFolder(disk.path());
         QSignalSpy failed(cache, &ImageCache::failed);
         const QUrl url(server.url(QStringLiteral("/broken.png")));
-        cache->request(url);
+        cache->request(url, QSize(20, 20));
         QVERIFY(failed.wait(5000));
-        QVERIFY(cache->cached(url).isNull());
-        QVERIFY(!QFile::exists(cache->diskFileFor(url)));
+        QVERIFY(cache->cached(url, QSize(20, 20)).isNull());
+        // Nothing undecodable is kept: the next time asks the server again.
+        cache->request(url, QSize(20, 20));
+        QVERIFY(failed.wait(5000));
+        QCOMPARE(server.requests, 2);
 
         // Other schemes are never fetched.
         const QUrl local(QStringLiteral("file:///etc/passwd"));
-        cache->request(local);
-        QCOMPARE(failed.count(), 2);
+        cache->request(local, QSize(20, 20));
+        QCOMPARE(failed.count(), 3);
         QCOMPARE(failed.last().at(0).toUrl(), local);
 
         CorvaneImage image;
+        image.setSize(QSizeF(20, 20));
         image.setSource(url.toString());
         QVERIFY(failed.wait(5000));
         QVERIFY(!image.isReady());
+
+        // The same item with a picture: asked for at its own size.
+        PictureServer good;
+        good.body = jpegBytes(QSize(900, 600), Qt::yellow);
+        QVERIFY(good.listen(QHostAddress::LocalHost));
+        QSignalSpy loaded(cache, &ImageCache::loaded);
+        image.setSource(good.url(QStringLiteral("/cover.jpg")));
+        QVERIFY(loaded.wait(5000));
+        QTRY_VERIFY(image.isReady());
+        QCOMPARE(loaded.front().at(1).toSize(), CorvaneImage::requestPixels(QSizeF(20, 20), 1.0));
+        QCOMPARE(loaded.front().at(2).value<QImage>().size(), QSize(48, 32));
+        kit::ServiceRegistry::instance().reset();
     }
 };
 
