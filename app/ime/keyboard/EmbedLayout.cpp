@@ -1,15 +1,18 @@
 #include "ime/keyboard/EmbedLayout.h"
 
 #include "ime/core/DBMenkLayoutConverter.h"
+#include "ime/core/DbOther.h"
 #include "ime/keyboard/EnglishLayoutState.h"
 #include "ime/keyboard/MenkLayoutState.h"
+#include "kit/ServiceRegistry.h"
 
 namespace ime {
 
 std::unique_ptr<BaseEmbedTextInputControlState> MenkLayout::create(EmbedTextInput& keyboard) {
     std::unique_ptr<MenkLayoutConverter> converter;
+    // The word database the composition root opened; without one, the rule candidates alone.
     if (_wordDatabase)
-        converter = std::make_unique<DBMenkLayoutConverter>();
+        converter = std::make_unique<DBMenkLayoutConverter>(kit::ServiceRegistry::instance().find<DbOther>());
     return std::make_unique<MenkLayoutState>(keyboard, std::move(converter));
 }
 

@@ -22,8 +22,8 @@ public:
     virtual std::unique_ptr<BaseEmbedTextInputControlState> create(EmbedTextInput& keyboard) = 0;
 };
 
-// The Mongolian layout. With `wordDatabase` set it offers the word database's words as well
-// (a DBMenkLayoutConverter); without it, the rule candidates alone.
+// The Mongolian layout. With `wordDatabase` set it offers the words of the word database found
+// in the service registry as well (a DBMenkLayoutConverter); without it, the rule candidates alone.
 class MenkLayout : public EmbedLayout {
     Q_OBJECT
     QML_ELEMENT

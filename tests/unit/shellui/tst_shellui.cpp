@@ -77,8 +77,8 @@ public:
                     ++requests;
                     socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n"
                                   "Cache-Control: " +
-                                  cacheControl + "\r\nContent-Length: " +
-                                  QByteArray::number(body.size()) + "\r\n\r\n" + body);
+                                  cacheControl + "\r\nContent-Length: " + QByteArray::number(body.size()) +
+                                  "\r\n\r\n" + body);
                     socket->disconnectFromHost();
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
@@ -90,24 +90,23 @@ public:
     }
 };
 
-QByteArray pngBytes(QSize size, QColor colour) {
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-QByteArray jpegBytes(QSize size, QColor colour) {
+// A flat picture of `size` in `format` ("PNG", "JPEG").
+QByteArray pictureBytes(QSize size, QColor colour, const char* format) {
     QImage image(size, QImage::Format_RGB32);
     image.fill(colour);
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPEG");
+    image.save(&buffer, format);
     return bytes;
+}
+
+QByteArray pngBytes(QSize size, QColor colour) {
+    return pictureBytes(size, colour, "PNG");
+}
+
+QByteArray jpegBytes(QSize size, QColor colour) {
+    return pictureBytes(size, colour, "JPEG");
 }
 
 // A PNG file announcing `size` whose only pixel data is `pixels` (any bytes, no picture).
