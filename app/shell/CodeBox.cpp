@@ -1,5 +1,7 @@
 #include "shell/CodeBox.h"
 
+#include "kit/ServiceRegistry.h"
+#include "shell/CorvaneImage.h"
 #include "shell/GaussianBlur.h"
 #include "shell/ImageCache.h"
 #include "shell/QrCode.h"
@@ -11,8 +13,15 @@
 #include <cmath>
 
 CodeBox::CodeBox(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    connect(ImageCache::instance(), &ImageCache::loaded, this, &CodeBox::_onLoaded);
+    : QQuickPaintedItem(parent) {}
+
+ImageCache* CodeBox::_imageCache() {
+    if (!_images) {
+        _images = kit::ServiceRegistry::instance().find<ImageCache>();
+        if (_images)
+            connect(_images, &ImageCache::loaded, this, &CodeBox::_onLoaded);
+    }
+    return _images;
 }
 
 void CodeBox::setValue(const QString& value) {
@@ -58,17 +67,21 @@ void CodeBox::_fetchPicture() {
         return;
     _pictureUrl = url;
     _setPicture({});
-    if (url.isEmpty() || !ImageCache::isLoadable(url))
+    ImageCache* images = _imageCache();
+    if (url.isEmpty() || !ImageCache::isLoadable(url) || !images)
         return;
-    const QImage cached = ImageCache::instance()->cached(url);
+    // Decoded for the whole box: the picture is drawn inside it, never larger.
+    const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
+    _pictureBox = CorvaneImage::requestPixels(size(), dpr);
+    const QImage cached = images->cached(url, _pictureBox);
     if (!cached.isNull())
         _setPicture(cached);
     else
-        ImageCache::instance()->request(url);
+        images->request(url, _pictureBox);
 }
 
-void CodeBox::_onLoaded(const QUrl& url, const QImage& image) {
-    if (url == _pictureUrl)
+void CodeBox::_onLoaded(const QUrl& url, QSize box, const QImage& image) {
+    if (url == _pictureUrl && box == _pictureBox)
         _setPicture(image);
 }
 

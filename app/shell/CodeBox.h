@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QMutex>
+#include <QPointer>
 #include <QQuickPaintedItem>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -53,15 +54,18 @@ protected:
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
+    class ImageCache* _imageCache();
     void _fetchPicture();
-    void _onLoaded(const QUrl& url, const QImage& image);
+    void _onLoaded(const QUrl& url, QSize box, const QImage& image);
     void _setPicture(const QImage& image);
 
     QString _value;
     int _step = 0;
     bool _blurred = false;
     QUrl _pictureUrl;
+    QSize _pictureBox;
     QImage _picture;
+    QPointer<class ImageCache> _images;
 
     // What paint() made last, and from what.
     mutable QMutex _cacheLock;
