@@ -28,10 +28,12 @@ Item {
     }
 
     // The window's minimise, maximise and close belong to the window, not to the page: above
-    // any dialog and its barrier, over the top edge of the frame.
+    // any dialog and its barrier, over the top edge of the frame. Beside the buttons, a click
+    // under a dialog goes to its barrier.
     TitleStrip {
         objectName: "titleStrip"
         visible: scaffold.framed
+        dragEnabled: Navigator.dialogCount === 0
         anchors.top: parent.top
         anchors.left: parent.left
         anchors.right: parent.right

@@ -9,8 +9,12 @@ import Tavelo.WindowFrame
 Item {
     id: strip
 
+    // False while the page is covered: a click on the strip then reaches what covers it.
+    property bool dragEnabled: true
+
     Item {
         id: dragArea
+        enabled: strip.dragEnabled
         anchors.top: parent.top
         anchors.bottom: parent.bottom
         anchors.left: parent.left

@@ -258,8 +258,12 @@ private slots:
         scene.click(scene.find(QStringLiteral("maximizeButton")));
         QTRY_VERIFY(maximized.count() >= 1);
         QVERIFY(scene.view().windowStates() & Qt::WindowMaximized);
-        // A double click on the drag area restores.
-        scene.doubleClick(QPointF(400, 12));
+        // A double click on the drag area restores; under a dialog the strip beside the
+        // buttons is the dialog's barrier, and the button restores.
+        if (dialogUp)
+            scene.click(scene.find(QStringLiteral("maximizeButton")));
+        else
+            scene.doubleClick(QPointF(400, 12));
         QTRY_VERIFY(!(scene.view().windowStates() & Qt::WindowMaximized));
         QCOMPARE(kit::Navigator::instance()->dialogCount(), dialogUp ? 1 : 0);
         scene.click(scene.find(QStringLiteral("closeButton")));
