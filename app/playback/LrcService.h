@@ -20,8 +20,7 @@ class QJSEngine;
 // The lyrics of the current song as timed lines, and the line being sung.
 class LrcService : public QObject, public kit::Closable {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    // For QML through PlaybackQmlSingletons.h.
     Q_PROPERTY(QVariantList lines READ linesForQml NOTIFY linesChanged)
     Q_PROPERTY(LrcLineBo currentLine READ currentLine NOTIFY currentLineChanged)
     Q_PROPERTY(int currentIndex READ currentIndex NOTIFY currentLineChanged)

@@ -17,8 +17,7 @@ class QJSEngine;
 // drag: while dragging, the slider shows the dragged position; the engine jumps once, at the end.
 class SeekBarController : public BaseController {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
+    // For QML through PlaybackQmlSingletons.h.
     Q_PROPERTY(bool isSeeking READ isSeeking NOTIFY isSeekingChanged)
     // Seconds, for the slider.
     Q_PROPERTY(double shownPosition READ shownPositionSeconds NOTIFY shownPositionChanged)

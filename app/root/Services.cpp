@@ -11,8 +11,11 @@
 #include "playback/RealmQueueStore.h"
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
+#include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
+#include "screens/Playing.h"
 #include "screens/UpdateCheck.h"
+#include "shell/FrameUtil.h"
 #include "shell/HostConfig.h"
 #include "shell/ImageCache.h"
 #include "shell/NowPlaying.h"
@@ -112,6 +115,13 @@ void registerInitialServices() {
         QString(), true);
     registry.put<SignInDoor>(std::make_unique<SignInDialog>(), QString(), true);
     registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(), QString(), true);
+    // The playing page, opened from the playing bar's cover and from the rail's song picture.
+    registry.put<Playing>(std::make_unique<Playing>(std::make_unique<ShareDialogDoor>()), QString(), true);
+    FrameUtil::setPlayingOpener([] {
+        if (Playing* playing = Playing::find())
+            playing->show();
+    });
+    FrameUtil::instance()->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
     // Home-page links that name a song need the play service even before a page looked it up.
     // This is the link's only handler: the service itself knows nothing of links.
     JumpBo::setPlayWithSongIdHandler([](const QString& songId) {

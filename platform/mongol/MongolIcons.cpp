@@ -46,7 +46,10 @@ QList<char16_t> MongolIcons::allCodePoints() {
             i::arrowCircle,
             i::send,
             i::route,
-            i::call};
+            i::call,
+            i::add,
+            i::doubleArrowUp,
+            i::doubleArrowDown};
 }
 
 QStringList MongolIcons::allNames() {
@@ -88,5 +91,8 @@ QStringList MongolIcons::allNames() {
             QStringLiteral("arrowCircle"),
             QStringLiteral("send"),
             QStringLiteral("route"),
-            QStringLiteral("call")};
+            QStringLiteral("call"),
+            QStringLiteral("add"),
+            QStringLiteral("doubleArrowUp"),
+            QStringLiteral("doubleArrowDown")};
 }

@@ -27,7 +27,7 @@ inline constexpr char16_t restore = 0xE3E0;  // filter_none
 inline constexpr char16_t skipPrevious = 0xE045;
 inline constexpr char16_t skipNext = 0xE044;
 inline constexpr char16_t playCircle = 0xE039;  // play_circle_outline
-inline constexpr char16_t pauseCircle = 0xE1C5; // pause_circle_outline
+inline constexpr char16_t pauseCircle = 0xE036; // pause_circle_outline
 inline constexpr char16_t volumeUp = 0xE050;
 inline constexpr char16_t volumeOff = 0xE04F;
 inline constexpr char16_t repeat = 0xE040;
@@ -48,6 +48,9 @@ inline constexpr char16_t arrowCircle = 0xEAAA; // arrow_circle_right
 inline constexpr char16_t send = 0xE163;
 inline constexpr char16_t route = 0xE52E; // directions
 inline constexpr char16_t call = 0xE0B0;
+inline constexpr char16_t add = 0xE145;             // plus sign (new album)
+inline constexpr char16_t doubleArrowUp = 0xEACF;   // keyboard_double_arrow_up (cover: open)
+inline constexpr char16_t doubleArrowDown = 0xEAD0; // keyboard_double_arrow_down (cover: close)
 
 } // namespace mongol::icons
 
@@ -98,6 +101,9 @@ class MongolIcons : public QObject {
     Q_PROPERTY(QString send READ send CONSTANT)
     Q_PROPERTY(QString route READ route CONSTANT)
     Q_PROPERTY(QString call READ call CONSTANT)
+    Q_PROPERTY(QString add READ add CONSTANT)
+    Q_PROPERTY(QString doubleArrowUp READ doubleArrowUp CONSTANT)
+    Q_PROPERTY(QString doubleArrowDown READ doubleArrowDown CONSTANT)
 
 public:
     using QObject::QObject;
@@ -146,6 +152,9 @@ public:
     static QString send() { return glyph(mongol::icons::send); }
     static QString route() { return glyph(mongol::icons::route); }
     static QString call() { return glyph(mongol::icons::call); }
+    static QString add() { return glyph(mongol::icons::add); }
+    static QString doubleArrowUp() { return glyph(mongol::icons::doubleArrowUp); }
+    static QString doubleArrowDown() { return glyph(mongol::icons::doubleArrowDown); }
 
 private:
     static QString glyph(char16_t code) { return QString(QChar(code)); }

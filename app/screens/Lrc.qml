@@ -1,0 +1,36 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Mongol
+import Tavelo.Playback
+import Tavelo.Shell
+import Tavelo.Screens
+
+// The lyrics: one vertical column per line, left to right, the line being sung in the primary
+// colour and kept in view by the page's controller.
+ListView {
+    id: list
+
+    required property PlayingController controller
+
+    objectName: "lrcList"
+    orientation: ListView.Horizontal
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    model: LrcService.lines
+
+    delegate: MongolText {
+        required property var modelData
+        required property int index
+        objectName: "lrcLine"
+        height: ListView.view.height
+        text: modelData.text
+        font.pixelSize: 16
+        color: index === LrcService.currentIndex ? Theme.primary : "#de000000"
+    }
+
+    MouseWheelHorizontalDispatcher {
+        list: list
+    }
+
+    Component.onCompleted: list.controller.attachLrcList(list)
+}

@@ -1,0 +1,50 @@
+#include "screens/MyCreateAlbumController.h"
+
+#include "api/AlbumProvider.h"
+#include "kit/ServiceRegistry.h"
+
+#include <QPointer>
+
+MyCreateAlbumController::MyCreateAlbumController(AlbumProvider* albums, QObject* parent)
+    : BaseController(parent)
+    , _albums(albums ? albums : &BaseApiProvider::find<AlbumProvider>()) {}
+
+MyCreateAlbumController* MyCreateAlbumController::findOrPut() {
+    if (auto* found = kit::ServiceRegistry::instance().find<MyCreateAlbumController>())
+        return found;
+    return BaseController::put(std::make_unique<MyCreateAlbumController>());
+}
+
+void MyCreateAlbumController::onReload() {
+    _load();
+}
+
+QCoro::Task<> MyCreateAlbumController::_load() {
+    _setPageState(nullptr, Status::Loading);
+    QPointer<MyCreateAlbumController> self(this);
+    const std::optional<QList<AlbumBo>> albums = co_await _albums->createdAlbum();
+    if (!self)
+        co_return;
+    if (!albums)
+        _setPageState(nullptr, Status::Error);
+    else if (albums->isEmpty())
+        _setPageState(nullptr, Status::Empty);
+    else
+        _setPageState(std::make_shared<const QList<AlbumBo>>(*albums), Status::Content);
+}
+
+void MyCreateAlbumController::_setPageState(Albums value, Status status) {
+    _value = std::move(value);
+    setPageState(status);
+}
+
+QVariantList MyCreateAlbumController::albumsForQml() const {
+    QVariantList list;
+    if (!_value)
+        return list;
+    for (const AlbumBo& album : *_value)
+        list.append(QVariantMap{{QStringLiteral("id"), album.id},
+                                {QStringLiteral("name"), album.name.value_or(QString())},
+                                {QStringLiteral("photos"), album.photos}});
+    return list;
+}

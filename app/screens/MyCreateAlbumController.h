@@ -1,0 +1,44 @@
+#pragma once
+
+#include "api/bo/AlbumBo.h"
+#include "shell/BaseController.h"
+
+#include <QList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <memory>
+
+class AlbumProvider;
+
+// The album picker's page state: the albums the signed-in user created.
+class MyCreateAlbumController : public BaseController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("found or registered through findOrPut()")
+    // {id, name, photos} per album, in the service's order.
+    Q_PROPERTY(QVariantList albums READ albumsForQml NOTIFY pageStateChanged)
+
+public:
+    using Albums = std::shared_ptr<const QList<AlbumBo>>;
+
+    // Asks `albums` (the registered provider when null).
+    explicit MyCreateAlbumController(AlbumProvider* albums = nullptr, QObject* parent = nullptr);
+
+    // The registered picker controller; a new one is registered (and loads) when there is none.
+    static MyCreateAlbumController* findOrPut();
+
+    const Albums& value() const { return _value; }
+    QVariantList albumsForQml() const;
+
+    void onReload() override;
+    QCoro::Task<> _load();
+
+private:
+    void _setPageState(Albums value, Status status);
+
+    AlbumProvider* _albums;
+    Albums _value;
+};

@@ -1,0 +1,62 @@
+#include "screens/Playing.h"
+
+#include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
+#include "screens/PlayingController.h"
+#include "screens/ShareDoor.h"
+
+#include <QJSEngine>
+#include <QUrl>
+
+Playing::Playing(std::unique_ptr<ShareDoor> share, QObject* parent)
+    : QObject(parent)
+    , _share(std::move(share)) {}
+
+Playing::~Playing() = default;
+
+Playing* Playing::find() {
+    return kit::ServiceRegistry::instance().find<Playing>();
+}
+
+Playing* Playing::create(QQmlEngine*, QJSEngine*) {
+    Playing* playing = find();
+    if (playing)
+        QJSEngine::setObjectOwnership(playing, QJSEngine::CppOwnership);
+    return playing;
+}
+
+void Playing::_setPlayingShowing(bool showing) {
+    if (showing == _playingShowing)
+        return;
+    _playingShowing = showing;
+    emit playingShowingChanged();
+}
+
+void Playing::show() {
+    kit::Navigator* navigator = kit::Navigator::instance();
+    if (navigator->dialogCount() > 0) {
+        if (auto* controller = kit::ServiceRegistry::instance().find<PlayingController>()) {
+            controller->collapse();
+            _setPlayingShowing(false);
+        }
+        return;
+    }
+    _open();
+}
+
+QCoro::Task<> Playing::_open() {
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    auto* controller = BaseController::put(std::make_unique<PlayingController>(_share.get()));
+    _setPlayingShowing(true);
+    QPointer<Playing> self(this);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller));
+    // Transparent: the page itself covers the window once it has slid up.
+    kit::DialogLook look;
+    look.barrierOpacity = 0;
+    co_await kit::Navigator::instance()->dialog(QUrl(component), properties, false, look);
+    if (registry.find<PlayingController>() == controller)
+        registry.remove<PlayingController>();
+    if (self)
+        self->_setPlayingShowing(false);
+}

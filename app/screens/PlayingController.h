@@ -1,0 +1,77 @@
+#pragma once
+
+#include "screens/LrcScroller.h"
+#include "screens/MyCreateAlbumController.h"
+#include "shell/BaseController.h"
+
+#include <QPointer>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <optional>
+
+class AlbumProvider;
+class QQuickItem;
+class ShareDoor;
+
+// The playing page while it is open: whether it is slid into view, the lyrics list's scrolling,
+// and what its buttons do (add the song to an album, share it).
+class PlayingController : public BaseController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by Playing.show")
+    // Whether the page is slid into place; false while it comes up and while it goes away.
+    Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+    // The album picker's page state: null until the picker is first asked for.
+    Q_PROPERTY(MyCreateAlbumController* albumPicker READ albumPicker NOTIFY albumPickerChanged)
+
+public:
+    explicit PlayingController(ShareDoor* share = nullptr, AlbumProvider* albums = nullptr,
+                               QObject* parent = nullptr);
+    ~PlayingController() override;
+
+    bool shown() const { return _shown; }
+    void setShown(bool shown);
+
+    // The page has been built: it slides up once its first frame is on screen.
+    Q_INVOKABLE void onReady(QQuickItem* page);
+    // Slides the page away; it closes when the slide has ended.
+    Q_INVOKABLE void collapse();
+    // The page's slide has ended.
+    Q_INVOKABLE void onSlideEnded();
+
+    // The add-to-album button: the album picker for a signed-in user, otherwise the sign-in.
+    Q_INVOKABLE void onAddAlbumClicked();
+    MyCreateAlbumController* albumPicker() const { return _albumPicker; }
+    // The picker's choice (null: a new album) for the song that plays.
+    Q_INVOKABLE void onAlbumPicked(const QVariant& albumId);
+    // Adds the song to the album, creating the album first (its name asked) when none is given.
+    QCoro::Task<> addAlbum(std::optional<QString> albumId, QString songId);
+    // The share button: the current song.
+    Q_INVOKABLE void share();
+
+    // The lyrics list of the page.
+    Q_INVOKABLE void attachLrcList(QQuickItem* list);
+    LrcScroller& lrcScroller() { return _lrcScroller; }
+
+    void onClose() override;
+
+signals:
+    void shownChanged();
+    // The picker panel should open.
+    void albumPickerRequested();
+    void albumPickerChanged();
+
+private:
+    ShareDoor* _share;
+    AlbumProvider* _albums;
+    bool _shown = false;
+    bool _closing = false;
+    bool _readyRequested = false;
+    bool _ownsPicker = false;
+    QPointer<MyCreateAlbumController> _albumPicker;
+    LrcScroller _lrcScroller;
+};

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// How the playing page asks for a song to be shared (the share dialog lives with sign-in).
+class ShareDoor {
+public:
+    virtual ~ShareDoor() = default;
+    virtual void share(const QString& songId) = 0;
+};
