@@ -31,10 +31,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
         QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
-        for (const QString& variable : _server.clientEnvironment()) {
-            const qsizetype equals = variable.indexOf(QLatin1Char('='));
-            qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
-        }
+        _server.exportClientEnvironment();
         QVERIFY(RealmDB::defaultDB().open(_dir.filePath(QStringLiteral("default.realm"))));
     }
 

@@ -143,10 +143,7 @@ private slots:
     void initTestCase() {
         QVERIFY(AppScene::prepareProcess());
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
-        for (const QString& variable : _server.clientEnvironment()) {
-            const qsizetype equals = variable.indexOf(QLatin1Char('='));
-            qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
-        }
+        _server.exportClientEnvironment();
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
         UrlUtil::setOpener([](const QUrl&) { return true; });
     }

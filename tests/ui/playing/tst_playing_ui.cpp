@@ -188,10 +188,7 @@ private slots:
     void initTestCase() {
         QVERIFY(AppScene::prepareProcess());
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
-        for (const QString& variable : _server.clientEnvironment()) {
-            const qsizetype equals = variable.indexOf(QLatin1Char('='));
-            qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
-        }
+        _server.exportClientEnvironment();
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
         UiDoors::install(&_doors);
     }

@@ -114,6 +114,13 @@ QStringList DevServerProcess::clientEnvironment() const {
     return env;
 }
 
+void DevServerProcess::exportClientEnvironment() const {
+    for (const QString& variable : clientEnvironment()) {
+        const qsizetype equals = variable.indexOf(QLatin1Char('='));
+        qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
+    }
+}
+
 QByteArray DevServerProcess::_request(const QByteArray& method, const QString& path, const QByteArray& body,
                                       const QList<QPair<QByteArray, QByteArray>>& headers, int* status) {
     if (status)

@@ -39,6 +39,8 @@ public:
 
     // Environment for a client process pointed at this server (all five hosts and the CA).
     QStringList clientEnvironment() const;
+    // The same set in this process's own environment (tests that run the client in-process).
+    void exportClientEnvironment() const;
 
     // Synchronous control call: "GET"/"POST"/"DELETE" on "/__devserver/<name>". Returns the
     // reply object; `status` gets the HTTP status (0 when the server did not answer).
