@@ -17,6 +17,7 @@
 #include "shell/UrlUtil.h"
 
 #include <QElapsedTimer>
+#include <QJsonObject>
 #include <QQuickItem>
 #include <QTest>
 
@@ -89,7 +90,7 @@ private slots:
         QVERIFY(service->currentSong()->lrc.has_value());
         QTRY_VERIFY_WITH_TIMEOUT(service->duration() > 20s, 5000);
 
-        qInfo("frames per second, playing, page closed: %.1f", framesPerSecond(scene, 3000));
+        qInfo("frames per second, playing, page closed: %.1f", framesPerSecond(scene, 8000));
 
         // Pause and resume from the bar.
         QQuickItem* playPause = barItem(scene, QStringLiteral("playPauseButton"));
@@ -97,7 +98,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(service->playerState(), PlayerState::paused, 5000);
         QTest::qWait(300);
         const auto pausedAt = service->position();
-        qInfo("frames per second, paused: %.1f", framesPerSecond(scene, 3000));
+        qInfo("frames per second, paused: %.1f", framesPerSecond(scene, 8000));
         QCOMPARE(service->position(), pausedAt);
         scene.click(playPause);
         QTRY_COMPARE_WITH_TIMEOUT(service->playerState(), PlayerState::playing, 5000);
@@ -109,7 +110,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(std::abs(service->positionSeconds() - target) < 2, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(LrcService::find()->currentIndex() > 0, 3000);
 
-        // Next and previous.
+        // Next and previous, with a second song queued after the first.
+        const QJsonObject second = _server.call(QStringLiteral("/pcsong/getPath"), {{"id", "3002"}});
+        service->insert(SongBo::fromJson(second));
+        QCOMPARE(service->playingList()->size(), 2);
         scene.click(barItem(scene, QStringLiteral("nextButton")));
         QTRY_VERIFY_WITH_TIMEOUT(service->currentSong()->id != first, 5000);
         QTRY_COMPARE_WITH_TIMEOUT(service->playerState(), PlayerState::playing, 10000);
@@ -143,12 +147,12 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(service->positionSeconds() < 8, 5000);
         const int early = LrcService::find()->currentIndex();
         QTRY_VERIFY_WITH_TIMEOUT(LrcService::find()->currentIndex() > early, 15000);
-        qInfo("frames per second, playing, page open: %.1f", framesPerSecond(scene, 3000));
+        qInfo("frames per second, playing, page open: %.1f", framesPerSecond(scene, 8000));
         scene.save(QStringLiteral("playing-devserver-page"));
         scene.click(barItem(scene, QStringLiteral("playPauseButton")));
         QTRY_COMPARE_WITH_TIMEOUT(service->playerState(), PlayerState::paused, 5000);
         QTest::qWait(300);
-        qInfo("frames per second, paused, page open: %.1f", framesPerSecond(scene, 3000));
+        qInfo("frames per second, paused, page open: %.1f", framesPerSecond(scene, 8000));
     }
 };
 
