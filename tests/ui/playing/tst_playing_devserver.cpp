@@ -13,6 +13,7 @@
 #include "root/Services.h"
 #include "screens/HomeController.h"
 #include "screens/PlayingController.h"
+#include "screens/UpdateCheck.h"
 #include "shell/Strings.h"
 #include "shell/UrlUtil.h"
 
@@ -22,6 +23,15 @@
 #include <QTest>
 
 using namespace std::chrono_literals;
+
+namespace {
+
+class NoUpdateCheck final : public UpdateCheck {
+public:
+    QCoro::Task<> run() override { co_return; }
+};
+
+} // namespace
 
 class TestPlayingDevServer : public QObject {
     Q_OBJECT
@@ -64,7 +74,6 @@ private slots:
         _server.exportClientEnvironment();
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
         UrlUtil::setOpener([](const QUrl&) { return true; });
-        HomeController::setUpdateCheck([] {});
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         UserUtil::logoutMute();
     }
@@ -72,6 +81,8 @@ private slots:
     void aSongFromHomeThroughTheBarAndThePage() {
         AppScene scene;
         services::registerInitialServices();
+        // No update notice over the pages this test clicks through.
+        kit::ServiceRegistry::instance().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
         QVERIFY(scene.start(pages()));
         PlayService* service = PlayService::find();
         QVERIFY(service);
