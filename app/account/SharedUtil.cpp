@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QMap>
 #include <QSettings>
 #include <QUuid>
 
@@ -20,6 +21,9 @@ struct Store {
     bool opened = false;
     std::optional<QString> token;
     bool keychainAvailable = false;
+    // The user id and avatar of a session whose token cannot be kept: held for this run only,
+    // so that a later start is cleanly signed out instead of signed in without a token.
+    QMap<SharedKey, QString> sessionInMemory;
     // Keychain writes run one after another so that the last put or remove wins.
     std::optional<std::optional<QString>> queued; // the newest state still to be written
     bool writing = false;
@@ -30,19 +34,38 @@ Store& store() {
     return s;
 }
 
-QCoro::Task<> drainKeychainWrites() {
+bool isSessionKey(SharedKey key) {
+    return key == SharedKey::userId || key == SharedKey::cover;
+}
+
+// The token can no longer be kept: the rest of the session stops being kept too.
+void keepSessionInMemory(QSettings& settings) {
+    Store& s = store();
+    if (!s.keychainAvailable)
+        return;
+    s.keychainAvailable = false;
+    for (SharedKey key : {SharedKey::userId, SharedKey::cover}) {
+        const QVariant value = settings.value(sharedKeyName(key));
+        if (value.isValid())
+            s.sessionInMemory.insert(key, value.toString());
+        settings.remove(sharedKeyName(key));
+    }
+    settings.sync();
+}
+
+QCoro::Task<> drainKeychainWrites(QSettings* settings) {
     Store& s = store();
     if (s.writing)
         co_return;
     s.writing = true;
-    while (s.queued) {
+    while (s.queued && s.keychainAvailable) {
         std::optional<QString> next = *s.queued;
         s.queued.reset();
-        if (next)
-            co_await TokenVault::write(*next);
-        else
-            co_await TokenVault::erase();
+        const bool stored = next ? co_await TokenVault::write(*next) : co_await TokenVault::erase();
+        if (!stored && next && s.settings.get() == settings)
+            keepSessionInMemory(*settings);
     }
+    s.queued.reset();
     s.writing = false;
 }
 
@@ -51,7 +74,7 @@ void queueKeychainWrite(std::optional<QString> token) {
     if (!s.keychainAvailable)
         return;
     s.queued = std::move(token);
-    drainKeychainWrites();
+    drainKeychainWrites(s.settings.get());
 }
 
 // A UUID as this program writes it, or in braces. QUuid alone would accept a prefix of a longer text.
@@ -86,21 +109,42 @@ QCoro::Task<bool> SharedUtil::open() {
     const QString tokenName = sharedKeyName(SharedKey::token);
 
     const TokenVault::ReadResult read = co_await TokenVault::read();
+    // A keychain that was only slow still takes writes; one that is not there does not.
     s.keychainAvailable = read.outcome != TokenVault::ReadOutcome::unavailable;
     if (read.outcome == TokenVault::ReadOutcome::found && !read.token.isEmpty())
         s.token = read.token;
 
-    // An older installation kept the token in the settings file: move it to the keychain.
+    // An older installation kept the token in the settings file: move it to the keychain, and
+    // erase it there only once the keychain holds it.
     if (settings.contains(tokenName)) {
         const QString legacy = settings.value(tokenName).toString();
+        bool moved = legacy.isEmpty() || s.token.has_value();
         if (!s.token && !legacy.isEmpty()) {
             s.token = legacy;
-            if (s.keychainAvailable && !(co_await TokenVault::write(legacy)))
-                s.keychainAvailable = false;
+            moved = s.keychainAvailable && co_await TokenVault::write(legacy);
         }
-        settings.remove(tokenName);
-        settings.sync();
+        if (moved) {
+            settings.remove(tokenName);
+            settings.sync();
+        }
     }
+    // The session is one unit: without its token, a stored user id and avatar would show a
+    // user signed in whose requests carry no token.
+    if (!s.token) {
+        bool changed = false;
+        for (SharedKey key : {SharedKey::userId, SharedKey::cover}) {
+            if (settings.contains(sharedKeyName(key))) {
+                settings.remove(sharedKeyName(key));
+                changed = true;
+            }
+        }
+        if (changed) {
+            qCInfo(lcAccount) << "the stored session has no token that can be read; starting signed out";
+            settings.sync();
+        }
+    }
+    if (!s.keychainAvailable)
+        qCWarning(lcAccount) << "without the system keychain a sign-in lasts for this run only";
     s.opened = true;
     co_return true;
 }
@@ -116,6 +160,10 @@ void SharedUtil::put(SharedKey key, const QVariant& value) {
         queueKeychainWrite(token);
         return;
     }
+    if (isSessionKey(key) && !store().keychainAvailable) {
+        store().sessionInMemory.insert(key, value.toString());
+        return;
+    }
     _settings().setValue(sharedKeyName(key), value);
 }
 
@@ -126,6 +174,10 @@ QString SharedUtil::getString(SharedKey key, const QString& defaultValue) {
 std::optional<QString> SharedUtil::getStringNullable(SharedKey key) {
     if (key == SharedKey::token)
         return store().token;
+    if (isSessionKey(key) && !store().keychainAvailable) {
+        const auto it = store().sessionInMemory.constFind(key);
+        return it == store().sessionInMemory.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    }
     const QVariant value = _settings().value(sharedKeyName(key));
     if (!value.isValid())
         return std::nullopt;
@@ -145,6 +197,7 @@ void SharedUtil::remove(SharedKey key) {
         queueKeychainWrite(std::nullopt);
         return;
     }
+    store().sessionInMemory.remove(key);
     _settings().remove(sharedKeyName(key));
 }
 
@@ -178,6 +231,7 @@ void SharedUtil::closeForTests() {
     s.opened = false;
     s.keychainAvailable = false;
     s.queued.reset();
+    s.sessionInMemory.clear();
 }
 
 QCoro::Task<> SharedUtil::flushKeychain() {

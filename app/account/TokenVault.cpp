@@ -53,8 +53,9 @@ QCoro::Task<TokenVault::ReadResult> TokenVault::read(std::chrono::milliseconds t
     const bool done = co_await finished(job, timeout);
     ReadResult result;
     if (!done) {
-        qCWarning(lcAccount) << "the system keychain did not answer; the session lasts for this run only";
+        qCWarning(lcAccount) << "the system keychain did not answer in time; the stored session is not used";
         job->deleteLater();
+        result.outcome = ReadOutcome::timedOut;
         co_return result;
     }
     if (job->error() == QKeychain::NoError) {

@@ -11,7 +11,8 @@
 // The token is a secret: it never goes into the settings file or a log.
 class TokenVault {
 public:
-    enum class ReadOutcome { found, absent, unavailable };
+    // timedOut: the keychain is there but slow; it may still take writes.
+    enum class ReadOutcome { found, absent, unavailable, timedOut };
     struct ReadResult {
         ReadOutcome outcome = ReadOutcome::unavailable;
         QString token;

@@ -5,7 +5,9 @@
 
 #include <QQmlEngine>
 
-#include <qcorotimer.h>
+#include <QTimer>
+
+#include <qcorosignal.h>
 
 namespace {
 // The home tab's route: sign-out always lands there.
@@ -62,7 +64,12 @@ void UserUtil::logoutMute() {
 }
 
 QCoro::Task<> UserUtil::logout() {
-    co_await QCoro::sleepFor(std::chrono::milliseconds(200));
+    // A precise timer: a coarse one may end the pause up to 5 % early.
+    QTimer pause;
+    pause.setSingleShot(true);
+    pause.setTimerType(Qt::PreciseTimer);
+    pause.start(std::chrono::milliseconds(200));
+    co_await qCoro(&pause, &QTimer::timeout);
     logoutMute();
     kit::Navigator::instance()->offAll(homeRoute);
 }

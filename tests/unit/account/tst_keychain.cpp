@@ -2,6 +2,7 @@
 // token left in the file by an older installation moved into the keychain.
 #include "AccountTestSupport.h"
 
+#include <QProcess>
 #include <QTest>
 
 class TestKeychain : public QObject {
@@ -47,6 +48,47 @@ private slots:
         QVERIFY(!settingsFileBytes().contains("legacy-kc"));
         restartStore();
         QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("legacy-kc"));
+    }
+
+    void sessionWithItsTokenSurvivesARestart() {
+        SharedUtil::put(SharedKey::userId, QStringLiteral("u-kc"));
+        SharedUtil::put(SharedKey::cover, QStringLiteral("kc.png"));
+        SharedUtil::put(SharedKey::token, QStringLiteral("kc-secret-9"));
+        restartStore();
+        QCOMPARE(SharedUtil::getString(SharedKey::userId, QString()), QStringLiteral("u-kc"));
+        QCOMPARE(SharedUtil::getString(SharedKey::cover, QString()), QStringLiteral("kc.png"));
+        QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("kc-secret-9"));
+        QVERIFY(!settingsFileBytes().contains("kc-secret-9"));
+    }
+
+    void keychainThatStopsTakingTheTokenTakesTheSessionAlong() {
+        SharedUtil::put(SharedKey::userId, QStringLiteral("u-lost"));
+        SharedUtil::put(SharedKey::cover, QStringLiteral("lost.png"));
+        QCoro::waitFor(SharedUtil::flushKeychain());
+        // The keyring of this test's own bus goes away while the application runs.
+        QProcess ask;
+        ask.start(QStringLiteral("dbus-send"),
+                  {QStringLiteral("--session"), QStringLiteral("--print-reply"),
+                   QStringLiteral("--dest=org.freedesktop.DBus"), QStringLiteral("/"),
+                   QStringLiteral("org.freedesktop.DBus.GetConnectionUnixProcessID"),
+                   QStringLiteral("string:org.freedesktop.secrets")});
+        QVERIFY(ask.waitForFinished(5000));
+        const QString reply = QString::fromLatin1(ask.readAllStandardOutput());
+        const qsizetype at = reply.indexOf(QLatin1String("uint32 "));
+        QVERIFY2(at >= 0, qPrintable(reply));
+        const qint64 pid = reply.mid(at + 7).trimmed().toLongLong();
+        QVERIFY(pid > 1);
+        QCOMPARE(QProcess::execute(QStringLiteral("kill"), {QString::number(pid)}), 0);
+        QTest::qWait(300);
+        SharedUtil::put(SharedKey::token, QStringLiteral("kc-unkept"));
+        QCoro::waitFor(SharedUtil::flushKeychain());
+        QVERIFY(!SharedUtil::tokenPersists());
+        // Still signed in for this run, but nothing of the session is left in the file.
+        QCOMPARE(SharedUtil::getString(SharedKey::userId, QString()), QStringLiteral("u-lost"));
+        QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("kc-unkept"));
+        QVERIFY(!settingsFileBytes().contains("u-lost"));
+        QVERIFY(!settingsFileBytes().contains("lost.png"));
+        QVERIFY(!settingsFileBytes().contains("kc-unkept"));
     }
 };
 

@@ -68,13 +68,17 @@ private slots:
         QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("t"));
     }
 
-    void sessionSurvivesARestart() {
+    void withoutKeychainTheSessionEndsWithTheRun() {
         UserUtil::login(QStringLiteral("u9"), QStringLiteral("a.png"), QStringLiteral("t"));
+        QVERIFY(UserUtil::isLogin());
         SharedUtil::closeForTests();
         QCoro::waitFor(SharedUtil::open());
         UserUtil::reloadForTests();
-        QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("u9"));
-        QCOMPARE(UserUtil::instance()->cover(), QStringLiteral("a.png"));
+        // The token could not be kept, so neither is the rest: signed out, not signed in without
+        // a token. (With a keychain the session survives; see the keychain test.)
+        QCOMPARE(UserUtil::instance()->userId(), QString());
+        QCOMPARE(UserUtil::instance()->cover(), QString());
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::token).has_value());
     }
 
     void logoutWaitsThenReturnsHomeAlone() {
@@ -89,8 +93,8 @@ private slots:
         auto task = UserUtil::logout();
         QVERIFY(UserUtil::isLogin()); // nothing happens before the pause is over
         QCoro::waitFor(std::move(task));
-        // The pause is a coarse timer, which may fire up to 5 % early.
-        QVERIFY2(clock.elapsed() >= 180, qPrintable(QString::number(clock.elapsed())));
+        // The pause's timer is precise: it never ends early, however busy the machine.
+        QVERIFY2(clock.elapsed() >= 200, qPrintable(QString::number(clock.elapsed())));
         QVERIFY(!UserUtil::isLogin());
         QCOMPARE(navigator->names(), QStringList{QStringLiteral("/tab/home")});
         QVERIFY(!navigator->back());

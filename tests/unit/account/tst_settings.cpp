@@ -26,8 +26,6 @@ private slots:
     void valuesAreStoredUnderTheirNames_data() {
         QTest::addColumn<int>("key");
         QTest::addColumn<QString>("storedName");
-        QTest::newRow("user id is userI") << int(SharedKey::userId) << "userI";
-        QTest::newRow("cover") << int(SharedKey::cover) << "cover";
         QTest::newRow("play mode") << int(SharedKey::playMode) << "playMode";
         QTest::newRow("playing song") << int(SharedKey::playingSongId) << "playingSongId";
         QTest::newRow("privacy") << int(SharedKey::privacyAgreed) << "privacyAgreed";
@@ -108,14 +106,40 @@ private slots:
         QVERIFY(!SharedUtil::getStringNullable(SharedKey::token).has_value());
     }
 
-    void tokenLeftInTheFileIsTakenOutOfIt() {
+    void tokenLeftInTheFileStaysUntilAKeychainTakesIt() {
         SharedUtil::closeForTests();
         writeRaw(QStringLiteral("token"), QStringLiteral("legacy-secret"));
         QVERIFY(settingsFileBytes().contains("legacy-secret"));
         QCoro::waitFor(SharedUtil::open());
-        // Served for this run, gone from the file.
+        // Served for this run; with no keychain to take it, erasing it would lose it.
         QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("legacy-secret"));
-        QVERIFY(!settingsFileBytes().contains("legacy-secret"));
+        QVERIFY(settingsFileBytes().contains("legacy-secret"));
+    }
+
+    void withoutKeychainTheWholeSessionLastsForThisRun() {
+        SharedUtil::put(SharedKey::userId, QStringLiteral("u-77"));
+        SharedUtil::put(SharedKey::cover, QStringLiteral("https://x/a.png"));
+        SharedUtil::put(SharedKey::token, QStringLiteral("tok-77"));
+        QCOMPARE(SharedUtil::getString(SharedKey::userId, QString()), QStringLiteral("u-77"));
+        QCOMPARE(SharedUtil::getString(SharedKey::cover, QString()), QStringLiteral("https://x/a.png"));
+        const QByteArray bytes = settingsFileBytes();
+        QVERIFY(!bytes.contains("u-77") && !bytes.contains("a.png") && !bytes.contains("tok-77"));
+        restartStore();
+        // Cleanly signed out: no user shown without a token.
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::userId).has_value());
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::cover).has_value());
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::token).has_value());
+    }
+
+    void storedSessionWithoutItsTokenStartsSignedOut() {
+        // Left by an earlier run whose token is in a keychain that is gone now.
+        SharedUtil::closeForTests();
+        writeRaw(QStringLiteral("userI"), QStringLiteral("u-old"));
+        writeRaw(QStringLiteral("cover"), QStringLiteral("old.png"));
+        QCoro::waitFor(SharedUtil::open());
+        QVERIFY(!SharedUtil::getStringNullable(SharedKey::userId).has_value());
+        QVERIFY(!settingsFileBytes().contains("u-old"));
+        QVERIFY(!settingsFileBytes().contains("old.png"));
     }
 };
 
