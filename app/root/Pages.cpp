@@ -1,8 +1,16 @@
 #include "root/Pages.h"
 
+#include "screens/AlbumController.h"
+#include "screens/AlbumsController.h"
 #include "screens/HomeController.h"
+#include "screens/MeController.h"
+#include "screens/NewSongsController.h"
 #include "screens/ScanHelpController.h"
 #include "screens/SearchController.h"
+#include "screens/SingerController.h"
+#include "screens/SingersController.h"
+#include "screens/VipBuyListController.h"
+#include "screens/VipSongController.h"
 #include "shell/BaseController.h"
 #include "shell/TaveloPage.h"
 
@@ -13,6 +21,10 @@ QUrl placeholder() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/RoutePlaceholder.qml"));
 }
 
+QUrl screen(const char* name) {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/%1.qml").arg(QLatin1String(name)));
+}
+
 kit::RoutePage route(const TaveloPage& page, bool framed = true) {
     kit::RoutePage entry;
     entry.path = page.path();
@@ -21,33 +33,44 @@ kit::RoutePage route(const TaveloPage& page, bool framed = true) {
     return entry;
 }
 
-kit::RoutePage home() {
-    kit::RoutePage entry = route(TaveloPage::tabHome);
-    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Home.qml"));
-    entry.binding = [](const kit::RouteParameters&) {
-        BaseController::put(std::make_unique<HomeController>());
-    };
+QString idOf(const kit::RouteParameters& parameters) {
+    return parameters.value(QStringLiteral("id"));
+}
+
+// A page whose controller is made by `make()` and registered without a tag.
+template <class C> kit::RoutePage untagged(const TaveloPage& page, const char* view) {
+    kit::RoutePage entry = route(page);
+    entry.component = screen(view);
+    entry.binding = [](const kit::RouteParameters&) { BaseController::put(std::make_unique<C>()); };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::instance().find<HomeController>();
+        return kit::ServiceRegistry::instance().find<C>();
     };
     return entry;
 }
 
-kit::RoutePage search() {
-    kit::RoutePage entry = route(TaveloPage::tabSearch);
-    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Search.qml"));
-    entry.binding = [](const kit::RouteParameters&) {
-        BaseController::put(std::make_unique<SearchController>());
+// A one-item page: its controller is made for the route's "id" and registered under it, so
+// several such pages live side by side.
+template <class C> kit::RoutePage tagged(const TaveloPage& page, const char* view) {
+    kit::RoutePage entry = route(page);
+    entry.component = screen(view);
+    entry.binding = [](const kit::RouteParameters& parameters) {
+        BaseController::put(std::make_unique<C>(idOf(parameters)), idOf(parameters));
     };
-    entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::instance().find<SearchController>();
+    entry.controller = [](const kit::RouteParameters& parameters) -> QObject* {
+        return kit::ServiceRegistry::instance().find<C>(idOf(parameters));
     };
+    return entry;
+}
+
+kit::RoutePage vip() {
+    kit::RoutePage entry = route(TaveloPage::vip);
+    entry.component = screen("Vip");
     return entry;
 }
 
 kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
     kit::RoutePage entry = route(page, withFrame);
-    entry.component = QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/ScanHelp.qml"));
+    entry.component = screen("ScanHelp");
     entry.binding = [withFrame](const kit::RouteParameters&) {
         kit::ServiceRegistry::instance().put(std::make_unique<ScanHelpController>(withFrame));
     };
@@ -61,18 +84,18 @@ kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
 
 std::vector<kit::RoutePage> pages() {
     return {
-        home(),                                     // Home, HomeController
-        search(),                                   // Search, SearchController
-        route(TaveloPage::tabMe),                   // Me, MeController
-        route(TaveloPage::newSong),                 // NewSongs, NewSongsController
-        route(TaveloPage::vip),                     // Vip, no binding
-        route(TaveloPage::vipSong),                 // VipSong, VipSongController tagged by id
-        route(TaveloPage::vipBuyList),              // VipBuyList, VipBuyListController
-        route(TaveloPage::singers),                 // Singers, SingersController
-        route(TaveloPage::singer),                  // Singer, SingerController tagged by id
-        route(TaveloPage::albums),                  // Albums, AlbumsController tagged by id
-        route(TaveloPage::album),                   // Album, AlbumController tagged by id
-        scanHelp(TaveloPage::scanHelp, true),       // ScanHelp inside the frame
-        scanHelp(TaveloPage::scanHelpNoTab, false), // ScanHelp alone
+        untagged<HomeController>(TaveloPage::tabHome, "Home"),
+        untagged<SearchController>(TaveloPage::tabSearch, "Search"),
+        untagged<MeController>(TaveloPage::tabMe, "Me"),
+        untagged<NewSongsController>(TaveloPage::newSong, "NewSongs"),
+        vip(),
+        tagged<VipSongController>(TaveloPage::vipSong, "VipSong"),
+        untagged<VipBuyListController>(TaveloPage::vipBuyList, "VipBuyList"),
+        untagged<SingersController>(TaveloPage::singers, "Singers"),
+        tagged<SingerController>(TaveloPage::singer, "Singer"),
+        tagged<AlbumsController>(TaveloPage::albums, "Albums"),
+        tagged<AlbumController>(TaveloPage::album, "Album"),
+        scanHelp(TaveloPage::scanHelp, true),
+        scanHelp(TaveloPage::scanHelpNoTab, false),
     };
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import Mongol
+import Tavelo.Kit
 import Tavelo.Shell
 
 // The top bar of the framed pages: the product's name and the help button at its end.
@@ -10,10 +11,44 @@ Rectangle {
 
     color: Theme.appBarBackground
 
+    // Shown whenever there is a page to return to.
+    Item {
+        id: back
+        objectName: "backButton"
+        visible: Navigator.canGoBack
+        anchors.left: parent.left
+        anchors.leftMargin: 4
+        anchors.verticalCenter: parent.verticalCenter
+        width: visible ? 40 : 0
+        height: 40
+
+        Rectangle {
+            anchors.centerIn: parent
+            width: 34
+            height: 34
+            radius: 17
+            color: backHover.hovered ? "#0f000000" : "transparent"
+        }
+        Text {
+            anchors.centerIn: parent
+            text: MongolIcons.arrowBack
+            font.family: MongolIcons.family
+            font.pixelSize: 22
+            color: Theme.appBarForeground
+        }
+        HoverHandler {
+            id: backHover
+            cursorShape: Qt.PointingHandCursor
+        }
+        TapHandler {
+            onTapped: Navigator.backPage()
+        }
+    }
+
     Text {
         objectName: "appBarTitle"
-        anchors.left: parent.left
-        anchors.leftMargin: 16
+        anchors.left: back.right
+        anchors.leftMargin: back.visible ? 4 : 16
         anchors.verticalCenter: parent.verticalCenter
         text: bar.title
         color: Theme.appBarForeground

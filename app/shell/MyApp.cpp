@@ -1,8 +1,11 @@
 #include "shell/MyApp.h"
 
+#include "shell/BackInput.h"
 #include "shell/DrawnUiDoors.h"
 #include "shell/Strings.h"
+#include "shell/Theme.h"
 
+#include <QGuiApplication>
 #include <QLoggingCategory>
 #include <QQmlEngine>
 #include <QQuickView>
@@ -27,6 +30,15 @@ void setLocale() {
 
 } // namespace
 
+void MyApp::useThemeFont() {
+    // Every text that names no family of its own (plain Text items, controls, tooltips) takes
+    // the theme's families instead of whatever the system would pick.
+    const Theme theme;
+    QFont font = QGuiApplication::font();
+    font.setFamilies(QStringList{theme.fontFamily} + theme.fontFallbacks);
+    QGuiApplication::setFont(font);
+}
+
 void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void()>& initialBinding) {
     setLocale();
     auto* navigator = kit::Navigator::instance();
@@ -40,6 +52,7 @@ bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
                  const std::function<void()>& initialBinding, const QUrl& root) {
     // The frame's texts are translated as the root is built.
     setLocale();
+    useThemeFont();
     view.setTitle(title());
     view.setColor(Qt::white);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
@@ -50,6 +63,8 @@ bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
             qCCritical(lcShell).noquote() << error.toString();
         return false;
     }
+    // Owned by the view: it goes with the window.
+    view.installEventFilter(new BackInput(kit::Navigator::instance(), &view));
     // From here on the user sees what the doors are asked to show.
     UiDoors::install(&DrawnUiDoors::instance());
     prepare(std::move(pages), initialBinding);

@@ -22,6 +22,9 @@ public:
     static bool show(QQuickView& view, std::vector<kit::RoutePage> pages,
                      const std::function<void()>& initialBinding, const QUrl& root = rootComponent());
 
+    // Makes the theme's font families the application's default font.
+    static void useThemeFont();
+
     // The same without a view (tests): locale, routes, binding and initial route.
     static void prepare(std::vector<kit::RoutePage> pages, const std::function<void()>& initialBinding);
 };

@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavelo.Kit
 import Tavelo.Shell
+import Tavelo.WindowFrame
 
 // The root: the pages inside the page frame, dialogs in the overlay above them, the window's
 // title strip above those, and the toasts over everything.
@@ -44,6 +45,12 @@ Item {
     ToastLayer {
         objectName: "toastLayer"
         anchors.fill: parent
+    }
+
+    ResizeFrame {
+        objectName: "resizeFrame"
+        anchors.fill: parent
+        visible: !WindowFrame.maximized
     }
 
     Component.onCompleted: Navigator.attach(scaffold.pageHost, overlayHost)

@@ -135,8 +135,24 @@ bool Navigator::push(const QString& path, const RouteParameters& parameters) {
         emit routeFailed(path, QStringLiteral("unknown route"));
         return false;
     }
+    const QString name = routeName(path, parameters);
+    // A route that is already open is brought forward instead of opened twice: its binding
+    // would register a second controller under the same type and tag, and the registry would
+    // close the live one under the page that still shows it.
+    for (auto it = _stack.begin(); it != _stack.end(); ++it) {
+        if (it->name != name)
+            continue;
+        if (std::next(it) == _stack.end())
+            return true;
+        Route existing = std::move(*it);
+        _stack.erase(it);
+        _stack.push_back(std::move(existing));
+        _showTopOnly();
+        emit currentChanged();
+        return true;
+    }
     Route route;
-    route.name = routeName(path, parameters);
+    route.name = name;
     route.path = path;
     route.parameters = parameters;
     route.page = page;
@@ -176,6 +192,12 @@ bool Navigator::back(const QVariant& result) {
     _showTopOnly();
     emit currentChanged();
     return true;
+}
+
+bool Navigator::backPage() {
+    if (!_dialogs.empty())
+        return false;
+    return back();
 }
 
 void Navigator::_popTop() {

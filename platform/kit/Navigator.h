@@ -53,6 +53,8 @@ class Navigator : public QObject {
     Q_PROPERTY(QString currentPath READ currentPath NOTIFY currentChanged)
     Q_PROPERTY(bool currentFramed READ currentFramed NOTIFY currentChanged)
     Q_PROPERTY(int depth READ depth NOTIFY currentChanged)
+    // There is a page below the current one to return to.
+    Q_PROPERTY(bool canGoBack READ canGoBack NOTIFY currentChanged)
     Q_PROPERTY(int dialogCount READ dialogCount NOTIFY dialogsChanged)
 
 public:
@@ -72,12 +74,18 @@ public:
     const RoutePage* pageFor(const QString& path) const;
 
     // Opens a route by name ("/singer?id=5") or by path and parameters. False when no such route.
+    // A route of the same name that is already on the stack is moved to the top, page and
+    // controller as they are: the current one stays, without a reload.
     bool push(const QString& name);
     bool push(const QString& path, const RouteParameters& parameters);
     // Empties the stack (and closes open dialogs), then opens the route.
     bool offAll(const QString& name);
     // Closes the top dialog with `result`, else pops the top page. False when there is nothing to pop.
     Q_INVOKABLE bool back(const QVariant& result = {});
+
+    // The user's "back": pops the top page, but only while no dialog is open. False when
+    // nothing was popped.
+    Q_INVOKABLE bool backPage();
 
     // Shows a modal dialog and completes with the value it is closed with (null when dismissed).
     QCoro::Task<QVariant> dialog(const QUrl& component, const QVariantMap& properties = {},
@@ -96,6 +104,7 @@ public:
     QString currentName() const;
     bool currentFramed() const;
     int depth() const { return int(_stack.size()); }
+    bool canGoBack() const { return _stack.size() > 1; }
     int dialogCount() const { return int(_dialogs.size()); }
     const std::vector<Route>& stack() const { return _stack; }
     QStringList names() const;

@@ -49,7 +49,8 @@ QList<char16_t> MongolIcons::allCodePoints() {
             i::call,
             i::add,
             i::doubleArrowUp,
-            i::doubleArrowDown};
+            i::doubleArrowDown,
+            i::arrowBack};
 }
 
 QStringList MongolIcons::allNames() {
@@ -94,5 +95,6 @@ QStringList MongolIcons::allNames() {
             QStringLiteral("call"),
             QStringLiteral("add"),
             QStringLiteral("doubleArrowUp"),
-            QStringLiteral("doubleArrowDown")};
+            QStringLiteral("doubleArrowDown"),
+            QStringLiteral("arrowBack")};
 }

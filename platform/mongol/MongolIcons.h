@@ -51,6 +51,7 @@ inline constexpr char16_t call = 0xE0B0;
 inline constexpr char16_t add = 0xE145;             // plus sign (new album)
 inline constexpr char16_t doubleArrowUp = 0xEACF;   // keyboard_double_arrow_up (cover: open)
 inline constexpr char16_t doubleArrowDown = 0xEAD0; // keyboard_double_arrow_down (cover: close)
+inline constexpr char16_t arrowBack = 0xE5C4;
 
 } // namespace mongol::icons
 
@@ -104,6 +105,7 @@ class MongolIcons : public QObject {
     Q_PROPERTY(QString add READ add CONSTANT)
     Q_PROPERTY(QString doubleArrowUp READ doubleArrowUp CONSTANT)
     Q_PROPERTY(QString doubleArrowDown READ doubleArrowDown CONSTANT)
+    Q_PROPERTY(QString arrowBack READ arrowBack CONSTANT)
 
 public:
     using QObject::QObject;
@@ -155,6 +157,7 @@ public:
     static QString add() { return glyph(mongol::icons::add); }
     static QString doubleArrowUp() { return glyph(mongol::icons::doubleArrowUp); }
     static QString doubleArrowDown() { return glyph(mongol::icons::doubleArrowDown); }
+    static QString arrowBack() { return glyph(mongol::icons::arrowBack); }
 
 private:
     static QString glyph(char16_t code) { return QString(QChar(code)); }

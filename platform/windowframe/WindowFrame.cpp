@@ -98,6 +98,15 @@ void WindowFrame::startDrag() {
         _window->startSystemMove();
 }
 
+bool WindowFrame::startResize(int edges) {
+    const Qt::Edges which =
+        Qt::Edges::fromInt(edges) & (Qt::LeftEdge | Qt::RightEdge | Qt::TopEdge | Qt::BottomEdge);
+    if (!_window || !which || isMaximized())
+        return false;
+    // The window's minimum size holds during the resize: the system asks the window for it.
+    return _window->startSystemResize(which);
+}
+
 void WindowFrame::minimize() {
     if (_window)
         _window->showMinimized();

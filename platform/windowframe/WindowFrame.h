@@ -26,6 +26,8 @@ class WindowFrame : public QObject {
     QML_SINGLETON
     Q_PROPERTY(bool maximized READ isMaximized NOTIFY maximizedChanged)
     Q_PROPERTY(bool wide READ isWide NOTIFY wideChanged)
+    // How far in from the window's edges a press resizes it (corners take this much both ways).
+    Q_PROPERTY(int resizeMargin READ resizeMargin CONSTANT)
 
 public:
     // Flags the host sets before the application runs: custom frame and hidden at start (3 = both).
@@ -50,6 +52,10 @@ public:
     void show();
 
     Q_INVOKABLE void startDrag();
+    // Starts a native resize from the given edges (Qt::Edges as an int: a side, or two for a
+    // corner). False when there is no window, it is maximised, or the platform cannot.
+    Q_INVOKABLE bool startResize(int edges);
+    int resizeMargin() const { return 6; }
     Q_INVOKABLE void minimize();
     Q_INVOKABLE void maximizeOrRestore();
     Q_INVOKABLE void close();

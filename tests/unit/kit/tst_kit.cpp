@@ -49,6 +49,14 @@ private:
             kit::ServiceRegistry::instance().put(std::make_unique<FakeController>(id, &_log), id);
         };
         pages.push_back(singer);
+        kit::RoutePage album = singer;
+        album.path = QStringLiteral("/album");
+        album.binding = [this](const kit::RouteParameters& parameters) {
+            const QString id = parameters.value(QStringLiteral("id"));
+            kit::ServiceRegistry::instance().put(
+                std::make_unique<FakeController>(QStringLiteral("album ") + id, &_log), id);
+        };
+        pages.push_back(album);
         navigator->setPages(std::move(pages));
     }
 
@@ -105,6 +113,103 @@ private slots:
         QCOMPARE(navigator->depth(), 1);
         // After offAll there is nothing to go back to.
         QVERIFY(!navigator->back());
+    }
+
+    // Each step is "push NAME", "back" or "offAll NAME"; the stack and the controllers closed
+    // so far are checked after the last step.
+    void navigationTable_data() {
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("stack");
+        QTest::addColumn<QStringList>("closed");
+        QTest::addColumn<bool>("canGoBack");
+        QTest::newRow("back returns to the page below")
+            << QStringList{"push /tab/home", "push /singer?id=1", "back"} << QStringList{"/tab/home"}
+            << QStringList{"close 1"} << false;
+        QTest::newRow("back on the last page does nothing")
+            << QStringList{"push /tab/home", "back", "back"} << QStringList{"/tab/home"} << QStringList{}
+            << false;
+        QTest::newRow("re-clicking the current tab stacks nothing")
+            << QStringList{"push /tab/home", "push /tab/home", "push /tab/home"} << QStringList{"/tab/home"}
+            << QStringList{} << false;
+        QTest::newRow("the same album opened twice is one page")
+            << QStringList{"push /tab/home", "push /album?id=5", "push /album?id=5"}
+            << QStringList{"/tab/home", "/album?id=5"} << QStringList{} << true;
+        QTest::newRow("album, singer, same album: the album comes forward alive")
+            << QStringList{"push /tab/home", "push /album?id=5", "push /singer?id=2", "push /album?id=5"}
+            << QStringList{"/tab/home", "/singer?id=2", "/album?id=5"} << QStringList{} << true;
+        QTest::newRow("then back goes to the singer, and back again home")
+            << QStringList{"push /tab/home",
+                           "push /album?id=5",
+                           "push /singer?id=2",
+                           "push /album?id=5",
+                           "back",
+                           "back"}
+            << QStringList{"/tab/home"} << QStringList{"close album 5", "close 2"} << false;
+        QTest::newRow("an album under another id is a page of its own")
+            << QStringList{"push /tab/home", "push /album?id=5", "push /album?id=6"}
+            << QStringList{"/tab/home", "/album?id=5", "/album?id=6"} << QStringList{} << true;
+        QTest::newRow("the home tab from deep in the stack comes forward")
+            << QStringList{"push /tab/home", "push /album?id=5", "push /tab/home"}
+            << QStringList{"/album?id=5", "/tab/home"} << QStringList{} << true;
+        QTest::newRow("sign-out from deep in the stack leaves nothing to go back to")
+            << QStringList{"push /tab/home", "push /album?id=5", "push /singer?id=2", "push /singer?id=3",
+                           "offAll /tab/home"}
+            << QStringList{"/tab/home"} << QStringList{"close 3", "close 2", "close album 5"} << false;
+    }
+
+    void navigationTable() {
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, stack);
+        QFETCH(QStringList, closed);
+        QFETCH(bool, canGoBack);
+        auto* navigator = kit::Navigator::instance();
+        for (const QString& step : steps) {
+            const QString verb = step.section(QLatin1Char(' '), 0, 0);
+            const QString name = step.section(QLatin1Char(' '), 1);
+            if (verb == QLatin1String("push"))
+                QVERIFY(navigator->push(name));
+            else if (verb == QLatin1String("offAll"))
+                QVERIFY(navigator->offAll(name));
+            else
+                navigator->back();
+        }
+        QCOMPARE(navigator->names(), stack);
+        QCOMPARE(_log, closed);
+        QCOMPARE(navigator->canGoBack(), canGoBack);
+        // Every page still on the stack has its controller, alive.
+        for (const QString& name : stack) {
+            const auto [path, parameters] = kit::Navigator::parseName(name);
+            if (path == QLatin1String("/tab/home"))
+                continue;
+            QVERIFY2(kit::ServiceRegistry::instance().find<FakeController>(parameters.value("id")),
+                     qPrintable(name));
+        }
+    }
+
+    // Controllers live exactly as long as their route: pushes and backs in a long chain close
+    // each one once, when its own page leaves.
+    void everyControllerClosesOnceWithItsRoute() {
+        auto* navigator = kit::Navigator::instance();
+        navigator->push(QStringLiteral("/tab/home"));
+        QStringList expected;
+        for (int i = 1; i <= 10; ++i) {
+            navigator->push(QStringLiteral("/singer?id=%1").arg(i));
+            // Every third page goes back at once; the others stay for the walk back below.
+            if (i % 3 == 0) {
+                QVERIFY(navigator->back());
+                expected << QStringLiteral("close %1").arg(i);
+                QCOMPARE(_log, expected);
+            }
+        }
+        while (navigator->back()) {
+        }
+        for (int i = 10; i >= 1; --i) {
+            if (i % 3 != 0)
+                expected << QStringLiteral("close %1").arg(i);
+        }
+        QCOMPARE(_log, expected);
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(kit::ServiceRegistry::instance().entryCount(), 0);
     }
 
     void unknownRoutesOpenNothing() {

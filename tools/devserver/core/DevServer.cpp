@@ -1,5 +1,7 @@
 #include "DevServer.h"
 
+#include <QJsonArray>
+
 #include "CatalogueBuilder.h"
 #include "JsonForms.h"
 #include "Log.h"
@@ -8,6 +10,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QImage>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -47,6 +50,7 @@ bool DevServer::start(QString* error) {
     _users.load();
     _api = std::make_unique<ServiceApi>(_catalogue, _users);
     _api->version = _options.version;
+    _api->seedDemoAccounts();
 
     _login = new LoginSocketHub([this](const QString& userId) { return _users.issueToken(userId); },
                                 [this](const QString& userId) { return describeUser(userId); }, this);
@@ -99,6 +103,7 @@ void DevServer::reset() {
     _api->version = _options.version;
     _api->hiddenHomeTypes.clear();
     _users.reset();
+    _api->seedDemoAccounts();
     _users.save();
 }
 
@@ -208,6 +213,7 @@ HttpResponse DevServer::_answer(const HttpRequest& request, const std::optional<
         case Fault::Kind::Trickle:
         case Fault::Kind::Mistyped:
         case Fault::Kind::LogoutMute:
+        case Fault::Kind::EmptyList:
             break;
         }
     }
@@ -224,6 +230,9 @@ HttpResponse DevServer::_answer(const HttpRequest& request, const std::optional<
             reply = fault->spoil(reply);
         if (fault && fault->kind == Fault::Kind::LogoutMute)
             reply.insert(QStringLiteral("logout_mute"), 1);
+        // A list page with nothing in it: the operation succeeds with an empty "list".
+        if (fault && fault->kind == Fault::Kind::EmptyList && reply.contains(QStringLiteral("list")))
+            reply.insert(QStringLiteral("list"), QJsonArray());
         return HttpResponse::json(QJsonDocument(reply));
     }
 

@@ -19,6 +19,7 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
         {QStringLiteral("trickle"), Fault::Kind::Trickle},
         {QStringLiteral("redirect"), Fault::Kind::Redirect},
         {QStringLiteral("picture"), Fault::Kind::Picture},
+        {QStringLiteral("emptyList"), Fault::Kind::EmptyList},
     };
     return names;
 }

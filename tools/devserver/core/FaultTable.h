@@ -10,8 +10,8 @@
 // Misbehaviour that a test asks for: per path, once or a number of times, the service waits,
 // answers with another status, an empty or broken body, wrong member types, an error code,
 // "logout_mute", drops the connection, sends the normal answer a few bytes at a time,
-// redirects elsewhere, or answers with a picture of a given size (small to send, large once
-// decoded).
+// redirects elsewhere, answers with a picture of a given size (small to send, large once
+// decoded), or answers normally with an empty "list".
 struct Fault {
     enum class Kind {
         Delay,
@@ -24,7 +24,8 @@ struct Fault {
         Drop,
         Trickle,
         Redirect,
-        Picture
+        Picture,
+        EmptyList
     };
 
     QString path; // exact path, or a prefix ending in "*"

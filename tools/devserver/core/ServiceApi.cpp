@@ -71,6 +71,29 @@ QString ServiceApi::userName(const QString& userId) const {
     return user ? user->name : QString();
 }
 
+void ServiceApi::seedDemoAccounts() {
+    if (_catalogue.users.isEmpty() || _catalogue.songs.size() < 12 || _catalogue.albums.size() < 12)
+        return;
+    const QString userId = _catalogue.users.first().id;
+    if (_users.findAccount(userId))
+        return;
+    UserStore::Account& account = _users.account(userId);
+    const QStringList names{QStringLiteral("mini dagu"), QStringLiteral("ayan-u dagu")};
+    for (qsizetype a = 0; a < names.size(); ++a) {
+        UserStore::CreatedAlbum album;
+        album.ids = _users.nextAlbumIds();
+        album.id = QString::number(album.ids);
+        album.name = MenkNames::display(names.at(a));
+        for (qsizetype s = 0; s < 5; ++s)
+            album.songIds << _catalogue.songs.at(a * 5 + s + 2).id;
+        account.created.append(album);
+    }
+    // Albums further down the catalogue: the first few are what tests favourite themselves.
+    for (qsizetype i : {9, 10, 11})
+        account.favourites << _catalogue.albums.at(i).id;
+    _users.save();
+}
+
 QJsonObject ServiceApi::handle(const QString& path, const QByteArray& body, const QString& base) {
     auto error = [](const QString& code, const QString& msg) {
         return QJsonObject{{QStringLiteral("errorCode"), code}, {QStringLiteral("msg"), msg}};

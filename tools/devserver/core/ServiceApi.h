@@ -33,6 +33,11 @@ public:
     QSet<int> hiddenHomeTypes;
     QString userName(const QString& userId) const;
 
+    // Gives the first demo user, when they have no account yet, two albums of their own with
+    // songs and three collected albums, so that the Me page has something in both kinds of
+    // section from the start.
+    void seedDemoAccounts();
+
     struct Caller {
         QString userId; // empty when nobody is signed in
     };

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "api/bo/AlbumDetailBo.h"
+#include "shell/BaseController.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <memory>
+
+// One album (the route's "id") with its songs: collecting it, playing from any song, and on
+// the user's own album removing songs.
+class AlbumController : public BaseController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the album route's binding")
+    Q_PROPERTY(QVariantMap album READ album NOTIFY pageStateChanged)
+    Q_PROPERTY(QVariantList songs READ songs NOTIFY pageStateChanged)
+    Q_PROPERTY(bool favorite READ isFavorite NOTIFY pageStateChanged)
+    // "did_favorite" or "favorite" translated, then " (count)".
+    Q_PROPERTY(QString favoriteLabel READ favoriteLabel NOTIFY pageStateChanged)
+    // The album is the signed-in user's own: its songs can be removed.
+    Q_PROPERTY(bool canDelete READ canDelete NOTIFY canDeleteChanged)
+
+public:
+    using Detail = std::shared_ptr<const AlbumDetailBo>;
+
+    explicit AlbumController(QString albumId, QObject* parent = nullptr);
+
+    void onReload() override;
+    QCoro::Task<> load();
+    // Shows the new state at once and asks the service; a refusal puts the album back.
+    QCoro::Task<> toggleFavorite();
+    // After a short pause and a confirmation, removes every row of the song from the album.
+    QCoro::Task<> deleteMusic(QString songId);
+    // Plays the album's whole list from song `index`.
+    Q_INVOKABLE void play(int index);
+
+    // For the views.
+    Q_INVOKABLE void onToggleFavorite();
+    Q_INVOKABLE void onDeleteMusic(const QString& songId);
+
+    const QString& albumId() const { return _albumId; }
+    const Detail& value() const { return _value; }
+    QVariantMap album() const;
+    QVariantList songs() const;
+    bool isFavorite() const;
+    QString favoriteLabel() const;
+    bool canDelete() const;
+
+    // Whether "isfavorite" marks the album as collected.
+    static bool isCollected(const AlbumBo& album);
+    // "fnum" as a number; a text that is not a decimal count counts as 0.
+    static int favoriteCount(const AlbumBo& album);
+
+signals:
+    void canDeleteChanged();
+
+private:
+    void _setPageState(Detail value, Status status);
+    void _showAlbum(const AlbumBo& album);
+
+    QString _albumId;
+    Detail _value;
+    bool _canDelete = false;
+};

@@ -1,0 +1,25 @@
+#include "screens/AlbumsController.h"
+
+#include "api/AlbumProvider.h"
+#include "shell/TaveloPage.h"
+
+AlbumsController::AlbumsController(QString groupId, QObject* parent)
+    : ListController(parent)
+    , _groupId(std::move(groupId)) {}
+
+void AlbumsController::onReload() {
+    QCoro::Task<> loading = _load();
+    Q_UNUSED(loading);
+}
+
+QCoro::Task<> AlbumsController::_load() {
+    return loadList(BaseApiProvider::find<AlbumProvider>().albumsGroup(_groupId), _albums,
+                    ScreenItems::album);
+}
+
+void AlbumsController::open(int index) {
+    if (index < 0 || index >= _albums.size())
+        return;
+    QCoro::Task<> opening = TaveloPage::album.to({{QStringLiteral("id"), _albums.at(index).id}});
+    Q_UNUSED(opening);
+}

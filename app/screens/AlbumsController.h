@@ -1,0 +1,26 @@
+#pragma once
+
+#include "api/bo/AlbumBo.h"
+#include "screens/ListController.h"
+
+// The albums of one album group (the route's "id").
+class AlbumsController : public ListController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the album-list route's binding")
+
+public:
+    explicit AlbumsController(QString groupId, QObject* parent = nullptr);
+
+    void onReload() override;
+    QCoro::Task<> _load();
+    // Opens album `index`.
+    Q_INVOKABLE void open(int index);
+
+    const QString& groupId() const { return _groupId; }
+    const QList<AlbumBo>& albums() const { return _albums; }
+
+private:
+    QString _groupId;
+    QList<AlbumBo> _albums;
+};

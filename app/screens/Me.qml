@@ -1,0 +1,154 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import Mongol
+import Tavelo.Shell
+import Tavelo.Screens
+
+// The signed-in user, then their album sections, in one sideways list.
+Item {
+    id: page
+
+    required property MeController controller
+
+    Obm {
+        anchors.fill: parent
+        controller: page.controller
+
+        SideRow {
+            id: sectionList
+            objectName: "meSections"
+            anchors.fill: parent
+            spacing: 16
+
+            Item {
+                objectName: "userBlock"
+                width: userColumn.width + 24
+                height: sectionList.height
+
+                Column {
+                    id: userColumn
+                    spacing: 12
+
+                    CorvaneImage {
+                        objectName: "userAvatar"
+                        width: 200
+                        height: 200
+                        radius: 100
+                        source: page.controller.user.photos ?? ""
+                    }
+                Row {
+                        id: userTexts
+                        readonly property real textHeight: sectionList.height - 200 - 12
+                        spacing: 10
+                        height: textHeight
+
+                        MongolText {
+                            objectName: "userName"
+                            height: userTexts.textHeight
+                            maxLines: 1
+                            elide: Qt.ElideRight
+                            text: page.controller.user.name ?? ""
+                            font.pixelSize: 24
+                            color: "#de000000"
+                        }
+                        MongolText {
+                            objectName: "userHometown"
+                            visible: page.controller.user.showHometown ?? false
+                            height: userTexts.textHeight
+                            maxLines: 1
+                            elide: Qt.ElideRight
+                            text: page.controller.user.hometown ?? ""
+                            font.pixelSize: 14
+                            color: "#8a000000"
+                        }
+                        Column {
+                            objectName: "userMembership"
+                            visible: page.controller.user.showMembership ?? false
+                            MongolText {
+                                text: page.controller.user.memberTitle ?? ""
+                                font.pixelSize: 14
+                                color: "#8a000000"
+                            }
+                            MongolText {
+                                objectName: "userMemberTime"
+                                text: page.controller.user.membertime ?? ""
+                                font.pixelSize: 14
+                                color: "#8a000000"
+                            }
+                        }
+                        Item {
+                            objectName: "userMenu"
+                            width: 30
+                            height: 30
+
+                            Text {
+                                anchors.centerIn: parent
+                                text: MongolIcons.moreVert
+                                font.family: MongolIcons.family
+                                font.pixelSize: 20
+                                color: "#8a000000"
+                            }
+                            HoverHandler {
+                                id: userMenuHover
+                                cursorShape: Qt.PointingHandCursor
+                            }
+                            TapHandler {
+                                onTapped: userMenu.popup()
+                            }
+                            MongolTooltip {
+                                text: Tr.t("logout")
+                                visible: userMenuHover.hovered
+                            }
+                            MongolPopupMenu {
+                                id: userMenu
+                                MongolMenuItem {
+                                    objectName: "logoutItem"
+                                    text: Tr.t("logout")
+                                    onTriggered: page.controller.logout()
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+
+            Repeater {
+                model: page.controller.sections
+
+                Row {
+                    id: section
+                    required property var modelData
+                    required property int index
+                    objectName: "albumSection"
+                    height: sectionList.height
+                    spacing: 6
+
+                    MongolText {
+                        objectName: "sectionTitle"
+                        height: parent.height
+                        maxLines: 1
+                        elide: Qt.ElideRight
+                        text: section.modelData.text
+                        font.pixelSize: 22
+                        color: "#de000000"
+                    }
+                    Repeater {
+                        model: section.modelData.albums
+
+                        AlbumTile {
+                            required property var modelData
+                            required property int index
+                            height: section.height
+                            photos: modelData.photos
+                            title: modelData.name
+                            subtitle: modelData.resume
+                            deletable: section.modelData.hasType
+                            onTapped: page.controller.openAlbum(section.index, index)
+                            onDeleteRequested: page.controller.deleteAlbum(section.index, index)
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "api/bo/MeBo.h"
+#include "shell/BaseController.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <memory>
+#include <optional>
+
+// The signed-in user and their album sections; albums are removed from a section in place.
+class MeController : public BaseController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the Me route's binding")
+    // {name, photos, homedown, showHometown, showMembership, membertime}
+    Q_PROPERTY(QVariantMap user READ user NOTIFY meChanged)
+    // [{text, hasType, type, albums: [{id, name, resume, photos}]}]
+    Q_PROPERTY(QVariantList sections READ sections NOTIFY meChanged)
+
+public:
+    using Me = std::shared_ptr<const MeBo>;
+
+    explicit MeController(QObject* parent = nullptr);
+
+    void onReload() override;
+    QCoro::Task<> load();
+    // For an album of a section of `type`: a short pause, the confirmation, then removing the
+    // album the section's way (created: deleted; collected: uncollected). Other types stop after
+    // the confirmation.
+    QCoro::Task<> deleteAlbumIfNeed(AlbumBo album, qint64 type);
+    QCoro::Task<std::optional<bool>> _confirmDeleteAlbum(const AlbumBo& album);
+    // Removes album `albumId` from every section of `type` and tells the views once.
+    void _deleteAlbumNotify(qint64 type, const QString& albumId);
+
+    // For the views: album `index` of section `section`.
+    Q_INVOKABLE void openAlbum(int section, int index);
+    Q_INVOKABLE void deleteAlbum(int section, int index);
+    Q_INVOKABLE void logout();
+
+    const Me& value() const { return _value; }
+    QVariantMap user() const;
+    QVariantList sections() const;
+
+signals:
+    // The user or the sections changed (a load, or an album removed in place).
+    void meChanged();
+
+private:
+    void _setPageState(Me value, Status status);
+    const AlbumBo* _album(int section, int index) const;
+
+    Me _value;
+};

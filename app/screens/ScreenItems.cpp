@@ -1,0 +1,46 @@
+#include "screens/ScreenItems.h"
+
+#include "playback/PlayService.h"
+#include "screens/ScreensLog.h"
+
+namespace ScreenItems {
+
+QVariantMap song(const SongBo& song) {
+    return {{QStringLiteral("id"), song.id},
+            {QStringLiteral("name"), song.name},
+            {QStringLiteral("sn"), song.sn},
+            {QStringLiteral("vip"), song.vip.value_or(false)},
+            {QStringLiteral("photos"), song.photos.value_or(QString())}};
+}
+
+QVariantMap album(const AlbumBo& album) {
+    return {{QStringLiteral("id"), album.id},
+            {QStringLiteral("name"), album.name.value_or(QString())},
+            {QStringLiteral("resume"), album.resume.value_or(QString())},
+            {QStringLiteral("photos"), album.photos}};
+}
+
+QVariantMap singer(const SingerBo& singer) {
+    return {{QStringLiteral("id"), singer.id},
+            {QStringLiteral("name"), singer.name},
+            {QStringLiteral("resume"), singer.resume.value_or(QString())},
+            {QStringLiteral("hasResume"), singer.resume.has_value()},
+            {QStringLiteral("photos"), singer.photos}};
+}
+
+QVariantMap vipRecord(const VipRecordBo& record) {
+    return {{QStringLiteral("id"), record.id},
+            {QStringLiteral("name"), record.name},
+            {QStringLiteral("now"), record.now == 1}};
+}
+
+void playList(const QList<SongBo>& list, const QString& id) {
+    PlayService* service = PlayService::find();
+    if (!service) {
+        qCWarning(lcScreens) << "no play service to play" << id;
+        return;
+    }
+    service->setList(list, id);
+}
+
+} // namespace ScreenItems

@@ -1,0 +1,47 @@
+#include "screens/SingerController.h"
+
+#include "api/SingerProvider.h"
+#include "screens/ScreenItems.h"
+
+#include <QPointer>
+
+SingerController::SingerController(QString singerId, QObject* parent)
+    : BaseController(parent)
+    , _singerId(std::move(singerId)) {}
+
+void SingerController::_setPageState(Detail value, Status status) {
+    _value = std::move(value);
+    setPageState(status);
+}
+
+void SingerController::onReload() {
+    QCoro::Task<> loading = load();
+    Q_UNUSED(loading);
+}
+
+QCoro::Task<> SingerController::load() {
+    QPointer<SingerController> self(this);
+    _setPageState(nullptr, Status::Loading);
+    std::optional<SingerDetailBo> result = co_await BaseApiProvider::find<SingerProvider>().singer(_singerId);
+    if (!self)
+        co_return;
+    if (!result) {
+        _setPageState(nullptr, Status::Error);
+        co_return;
+    }
+    _setPageState(std::make_shared<const SingerDetailBo>(std::move(*result)), Status::Content);
+}
+
+void SingerController::play(int index) {
+    const QList<SongBo> list = _value ? _value->list : QList<SongBo>();
+    if (index >= 0 && index < list.size())
+        ScreenItems::playList(list, list.at(index).id);
+}
+
+QVariantMap SingerController::singer() const {
+    return _value ? ScreenItems::singer(_value->singer) : QVariantMap();
+}
+
+QVariantList SingerController::songs() const {
+    return _value ? ScreenItems::list(_value->list, ScreenItems::song) : QVariantList();
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "api/bo/SingerDetailBo.h"
+#include "shell/BaseController.h"
+
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <qcorotask.h>
+
+#include <memory>
+
+// One singer (the route's "id"): picture, name, description and songs.
+class SingerController : public BaseController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the singer route's binding")
+    Q_PROPERTY(QVariantMap singer READ singer NOTIFY pageStateChanged)
+    Q_PROPERTY(QVariantList songs READ songs NOTIFY pageStateChanged)
+
+public:
+    using Detail = std::shared_ptr<const SingerDetailBo>;
+
+    explicit SingerController(QString singerId, QObject* parent = nullptr);
+
+    void onReload() override;
+    QCoro::Task<> load();
+    // Plays the singer's songs, as the page holds them now, from song `index`.
+    Q_INVOKABLE void play(int index);
+
+    const QString& singerId() const { return _singerId; }
+    const Detail& value() const { return _value; }
+    QVariantMap singer() const;
+    QVariantList songs() const;
+
+private:
+    void _setPageState(Detail value, Status status);
+
+    QString _singerId;
+    Detail _value;
+};

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "api/bo/VipRecordBo.h"
+#include "screens/ListController.h"
+
+// The user's membership records; a tap opens the songs of one.
+class VipBuyListController : public ListController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the membership records route's binding")
+
+public:
+    using ListController::ListController;
+
+    void onReload() override;
+    // Opens the members' songs of record `index`.
+    Q_INVOKABLE void open(int index);
+
+    const QList<VipRecordBo>& records() const { return _records; }
+
+private:
+    QList<VipRecordBo> _records;
+};

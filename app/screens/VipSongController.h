@@ -1,0 +1,23 @@
+#pragma once
+
+#include "api/bo/SongBo.h"
+#include "screens/ListController.h"
+
+// The songs of one membership record (the route's "id"). A tap plays nothing here; the rows'
+// menus still offer listening.
+class VipSongController : public ListController {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("created by the members' songs route's binding")
+
+public:
+    explicit VipSongController(QString memberId, QObject* parent = nullptr);
+
+    void onReload() override;
+    const QString& memberId() const { return _memberId; }
+    const QList<SongBo>& songs() const { return _songs; }
+
+private:
+    QString _memberId;
+    QList<SongBo> _songs;
+};
