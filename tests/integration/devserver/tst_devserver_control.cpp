@@ -367,10 +367,14 @@ private slots:
         QCOMPARE(control("POST", QStringLiteral("session"), {{"user", "nobody"}}).status, 404);
 
         control("POST", QStringLiteral("reset"));
-        QVERIFY(control("GET", QStringLiteral("accounts"))
-                    .json.value(QStringLiteral("accounts"))
-                    .toObject()
-                    .isEmpty());
+        // Only the first demo user's starting albums are left: two of their own, three collected.
+        const QJsonObject afterReset =
+            control("GET", QStringLiteral("accounts")).json.value(QStringLiteral("accounts")).toObject();
+        QCOMPARE(afterReset.keys(), QStringList{QStringLiteral("9001")});
+        const QJsonObject demo = afterReset.value(QStringLiteral("9001")).toObject();
+        QCOMPARE(demo.value(QStringLiteral("created")).toArray().size(), 2);
+        QCOMPARE(demo.value(QStringLiteral("favourites")).toArray().size(), 3);
+        QVERIFY(demo.value(QStringLiteral("likes")).toArray().isEmpty());
         // The session ended with the reset.
         QCOMPARE(call(network, h.base(), h.server->caPath(), QStringLiteral("/Pcuser/getUserInfo"), {}, token,
                       QStringLiteral("9002"))

@@ -6,6 +6,8 @@
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "kit/ServiceRegistry.h"
+#include "playback/ApiSongSource.h"
+#include "playback/NowPlayingMirror.h"
 #include "playback/PlayService.h"
 #include "root/Pages.h"
 #include "screens/AlbumController.h"
@@ -19,6 +21,7 @@
 #include "screens/VipBuyListController.h"
 #include "screens/VipSongController.h"
 #include "shell/FrameUtil.h"
+#include "shell/NowPlaying.h"
 #include "shell/Strings.h"
 #include "shell/TaveloPage.h"
 #include "shell/ToastHost.h"
@@ -144,9 +147,12 @@ private slots:
             [this] {
                 PlayService::Dependencies deps;
                 deps.makeEngine = [] { return std::make_unique<FakeEngine>(); };
+                deps.songs = std::make_shared<ApiSongSource>();
                 deps.downloads = &_downloads;
                 auto service = std::make_unique<PlayService>(deps);
                 service->start();
+                // The rows' mark follows the frame's line of the current song.
+                new NowPlayingMirror(*service, *NowPlaying::instance(), service.get());
                 return service;
             },
             QString(), true);
