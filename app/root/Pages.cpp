@@ -16,11 +16,6 @@
 
 namespace {
 
-// Pages whose screens are not built yet show a placeholder naming their route.
-QUrl placeholder() {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/RoutePlaceholder.qml"));
-}
-
 QUrl screen(const char* name) {
     return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/%1.qml").arg(QLatin1String(name)));
 }
@@ -28,7 +23,6 @@ QUrl screen(const char* name) {
 kit::RoutePage route(const TaveloPage& page, bool framed = true) {
     kit::RoutePage entry;
     entry.path = page.path();
-    entry.component = placeholder();
     entry.framed = framed;
     return entry;
 }
@@ -37,7 +31,7 @@ QString idOf(const kit::RouteParameters& parameters) {
     return parameters.value(QStringLiteral("id"));
 }
 
-// A page whose controller is made by `make()` and registered without a tag.
+// A page whose controller is registered without a tag.
 template <class C> kit::RoutePage untagged(const TaveloPage& page, const char* view) {
     kit::RoutePage entry = route(page);
     entry.component = screen(view);

@@ -22,6 +22,13 @@ Item {
         tab: FrameUtil.currentTab
     }
 
+    // Under the dialogs: a modal dialog's barrier takes every click, at the edges too.
+    ResizeFrame {
+        objectName: "resizeFrame"
+        anchors.fill: parent
+        visible: !WindowFrame.maximized
+    }
+
     Item {
         id: overlayHost
         objectName: "overlayHost"
@@ -45,12 +52,6 @@ Item {
     ToastLayer {
         objectName: "toastLayer"
         anchors.fill: parent
-    }
-
-    ResizeFrame {
-        objectName: "resizeFrame"
-        anchors.fill: parent
-        visible: !WindowFrame.maximized
     }
 
     Component.onCompleted: Navigator.attach(scaffold.pageHost, overlayHost)
