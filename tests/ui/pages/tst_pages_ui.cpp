@@ -18,6 +18,7 @@
 #include "screens/NewSongsController.h"
 #include "screens/SingerController.h"
 #include "screens/SingersController.h"
+#include "screens/UpdateCheck.h"
 #include "screens/VipBuyListController.h"
 #include "screens/VipSongController.h"
 #include "shell/FrameUtil.h"
@@ -33,6 +34,12 @@
 #include <QTest>
 
 namespace {
+
+// The home page below the pages checks for nothing.
+class NoUpdateCheck final : public UpdateCheck {
+public:
+    QCoro::Task<> run() override { co_return; }
+};
 
 using Status = BaseController::Status;
 
@@ -132,7 +139,6 @@ private slots:
         }
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
         UrlUtil::setOpener([](const QUrl&) { return true; });
-        HomeController::setUpdateCheck([] {});
     }
 
     void init() {
@@ -142,6 +148,7 @@ private slots:
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         ToastHost::instance()->clear();
+        kit::ServiceRegistry::instance().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
         // The queue's songs go to an engine that only records what it is asked.
         kit::ServiceRegistry::instance().lazyPut<PlayService>(
             [this] {
