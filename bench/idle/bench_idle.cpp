@@ -1,0 +1,120 @@
+// bench_idle [--seconds N] [--program PATH]
+//
+// The real program at rest: on a private X server, against the stand-in service, in a fresh
+// profile where the privacy policy is agreed to. Once its home page is drawn and has had 3 s
+// to settle (pictures), it counts for N seconds (10 by default) the frames its render loop
+// reports and the CPU time the process uses. Four runs: the OpenGL and the software renderer,
+// each with the home page's carousel and without it (the stand-in leaves the banners out).
+// Run it under a session bus (dbus-run-session) to include the desktop media session.
+#include "DesktopRun.h"
+#include "DevServerProcess.h"
+#include "HostVersion.h"
+#include "XSession.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QJsonArray>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace {
+
+// User and system CPU time of a process so far, in milliseconds.
+double cpuMs(qint64 pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // After the name: state is field 3, utime field 14, stime field 15.
+    if (fields.size() < 13)
+        return -1;
+    const double ticks = fields[11].toDouble() + fields[12].toDouble();
+    return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+void waitMs(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(10);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption secondsOption(QStringLiteral("seconds"), QStringLiteral("Length of a count."),
+                                           QStringLiteral("n"), QStringLiteral("10"));
+    const QCommandLineOption programOption(QStringLiteral("program"), QStringLiteral("The Tavelo program."),
+                                           QStringLiteral("path"), QStringLiteral(TAVELO_PROGRAM));
+    parser.addOptions({secondsOption, programOption});
+    parser.process(app);
+    const int seconds = std::max(1, parser.value(secondsOption).toInt());
+
+    VirtualDisplay display;
+    if (!display.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(display.errorString()));
+        return 1;
+    }
+    XSession x;
+    if (!x.open(display.name())) {
+        std::fprintf(stderr, "%s\n", qPrintable(x.errorString()));
+        return 1;
+    }
+    DevServerProcess server;
+    if (!server.start()) {
+        std::fprintf(stderr, "stand-in service: %s\n", qPrintable(server.errorString()));
+        return 1;
+    }
+
+    std::printf("%-9s %-17s %10s %12s\n", "renderer", "home page", "frames", "CPU ms");
+    for (const QString& backend : {QString(), QStringLiteral("software")}) {
+        for (const bool carousel : {true, false}) {
+            server.control("POST", QStringLiteral("home"),
+                           {{QStringLiteral("hiddenTypes"), carousel ? QJsonArray() : QJsonArray{1}}});
+            QTemporaryDir profile;
+            const HostVersionBlock& version = hostVersionBlock();
+            QSettings settings(profile.path() + QStringLiteral("/config/") + version.companyName +
+                                   QLatin1Char('/') + version.productName + QStringLiteral(".ini"),
+                               QSettings::IniFormat);
+            settings.setValue(QStringLiteral("privacyAgreed"), QStringLiteral("yes"));
+            settings.sync();
+
+            TaveloRun run;
+            TaveloRun::Options options;
+            options.program = parser.value(programOption);
+            options.display = display.name();
+            options.profile = profile.path();
+            options.environment = server.clientEnvironment();
+            options.quickBackend = backend;
+            if (!run.start(options) || !run.waitForOutput("home page drawn", 60000)) {
+                std::fprintf(stderr, "no home page; the program said:\n%s\n",
+                             run.output().right(4000).constData());
+                return 1;
+            }
+            waitMs(3000);
+            const int frames = run.framesRendered();
+            const double cpu = cpuMs(run.pid());
+            waitMs(seconds * 1000);
+            std::printf("%-9s %-17s %10d %12.0f\n", backend.isEmpty() ? "OpenGL" : "software",
+                        carousel ? "with carousel" : "without carousel", run.framesRendered() - frames,
+                        cpuMs(run.pid()) - cpu);
+            std::fflush(stdout);
+            x.requestClose(x.windowOf(run.pid()));
+            if (!run.process().waitForFinished(5000))
+                run.kill();
+        }
+    }
+    std::printf("(per %d s on the settled home page)\n", seconds);
+    return 0;
+}
