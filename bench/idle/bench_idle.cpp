@@ -97,6 +97,7 @@ int main(int argc, char** argv) {
             options.profile = profile.path();
             options.environment = server.clientEnvironment();
             options.quickBackend = backend;
+            options.probe = false;
             if (!run.start(options) || !run.waitForOutput("home page drawn", 60000)) {
                 std::fprintf(stderr, "no home page; the program said:\n%s\n",
                              run.output().right(4000).constData());

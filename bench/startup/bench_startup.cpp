@@ -1,24 +1,24 @@
-// bench_startup [--runs N] [--program PATH] [--fault JSON]... [--settle MS]
+// bench_startup [--runs N] [--program PATH] [--fault JSON]...
 //
-// Starts the stand-in service once, then starts Tavelo N times (10 by default), each time in
-// a fresh profile where the privacy policy has already been agreed to, offscreen with the
-// software renderer. For every run it reports the time from starting the process to the
-// application's "home page drawn" line (the first frame with the sections in it), the
-// resident memory at that moment and one second later (the pictures have arrived by then),
-// the peak resident memory of the run, and finally the medians. Each --fault is added to the
-// service's fault table first, e.g. every cover a large picture:
+// Starts the stand-in service and a private X server once, then, under the OpenGL and the
+// software renderer, starts Tavelo N times (5 by default) in a fresh profile where the privacy
+// policy has already been agreed to, and a bare Qt Quick window as often. For every start it
+// reports the time from starting the process to its first frame on the screen (the render
+// loop's own log), to Tavelo's "home page drawn" line (the first frame with the sections in
+// it), the resident memory and CPU time 5 s after the first frame and the peak resident memory
+// until then; then the medians. Each --fault is added to the service's fault table first, e.g.
+// every cover a large picture:
 //   --fault '{"path": "/img/*", "kind": "picture", "width": 5600, "height": 5600, "times": 0}'
+// Run it under a session bus (dbus-run-session) to include the desktop media session.
+#include "DesktopRun.h"
 #include "DevServerProcess.h"
 #include "HostVersion.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -26,30 +26,43 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
 struct Run {
-    double startMs = 0;
-    qint64 rssAtFrameKb = 0;
-    qint64 rssSettledKb = 0;
+    double windowMs = 0;
+    double homeMs = 0; // 0 for the bare window
+    qint64 rssKb = 0;
     qint64 peakKb = 0;
+    double cpuMs = 0;
 };
 
+QList<QByteArray> statusOf(qint64 pid, const char* file) {
+    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll().split('\n');
+}
+
 // A line of the process's status in KiB: "VmRSS" now, "VmHWM" the peak so far.
-qint64 statusKb(qint64 pid, const QByteArray& name = "VmRSS") {
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
+qint64 statusKb(qint64 pid, const QByteArray& name) {
+    for (const QByteArray& line : statusOf(pid, "status")) {
         if (line.startsWith(name + ':'))
             return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
     }
     return -1;
 }
 
-qint64 residentKb(qint64 pid) {
-    return statusKb(pid);
+double cpuMs(qint64 pid) {
+    const QList<QByteArray> lines = statusOf(pid, "stat");
+    if (lines.isEmpty())
+        return -1;
+    const QByteArray& text = lines.first();
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
 }
 
 template <class T> T median(std::vector<T> values) {
@@ -58,76 +71,66 @@ template <class T> T median(std::vector<T> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::optional<Run> runOnce(const QString& program, const QStringList& serverEnvironment, int settleMs) {
+void waitMs(int ms) {
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+}
+
+std::optional<Run> runOnce(const QString& program, bool tavelo, const QString& backend,
+                           const QString& display, const QStringList& serverEnvironment) {
     QTemporaryDir profile;
     if (!profile.isValid())
         return std::nullopt;
-    const QString home = profile.path() + QStringLiteral("/home");
-    const QString config = profile.path() + QStringLiteral("/config");
-    for (const QString& dir :
-         {home, config, profile.path() + QStringLiteral("/data"), profile.path() + QStringLiteral("/cache"),
-          profile.path() + QStringLiteral("/runtime")})
-        QDir().mkpath(dir);
-    QFile::setPermissions(profile.path() + QStringLiteral("/runtime"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-
     // The consent is given, as on every start but the first.
     const HostVersionBlock& version = hostVersionBlock();
-    QSettings settings(config + QLatin1Char('/') + version.companyName + QLatin1Char('/') +
+    QSettings settings(profile.path() + QStringLiteral("/config/") + version.companyName + QLatin1Char('/') +
                            version.productName + QStringLiteral(".ini"),
                        QSettings::IniFormat);
     settings.setValue(QStringLiteral("privacyAgreed"), QStringLiteral("yes"));
     settings.sync();
 
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    for (const QString& variable : serverEnvironment) {
-        const qsizetype equals = variable.indexOf(QLatin1Char('='));
-        environment.insert(variable.left(equals), variable.mid(equals + 1));
-    }
-    environment.insert(QStringLiteral("HOME"), home);
-    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), config);
-    environment.insert(QStringLiteral("XDG_DATA_HOME"), profile.path() + QStringLiteral("/data"));
-    environment.insert(QStringLiteral("XDG_CACHE_HOME"), profile.path() + QStringLiteral("/cache"));
-    environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), profile.path() + QStringLiteral("/runtime"));
-    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("QT_QUICK_BACKEND"), QStringLiteral("software"));
-    environment.insert(QStringLiteral("QT_LOGGING_RULES"),
-                       QStringLiteral("*.debug=false\ntavelo.screens.debug=true"));
-
-    QProcess process;
-    process.setProcessEnvironment(environment);
-    process.setProcessChannelMode(QProcess::SeparateChannels);
-    QElapsedTimer clock;
-    clock.start();
-    process.start(program, {});
-    if (!process.waitForStarted(10000))
+    TaveloRun process;
+    TaveloRun::Options options;
+    options.program = program;
+    options.display = display;
+    options.profile = profile.path();
+    options.environment = serverEnvironment;
+    options.quickBackend = backend;
+    options.probe = false;
+    if (!process.start(options))
         return std::nullopt;
-
-    std::optional<Run> run;
-    QByteArray errors;
-    while (!run && clock.elapsed() < 60000 && process.state() == QProcess::Running) {
-        process.waitForReadyRead(50);
-        errors += process.readAllStandardError();
-        if (errors.contains("home page drawn")) {
-            Run r;
-            r.startMs = clock.nsecsElapsed() / 1e6;
-            r.rssAtFrameKb = residentKb(process.processId());
-            run = r;
+    Run run;
+    QElapsedTimer wait;
+    wait.start();
+    while (process.framesRendered() == 0 && process.running() && wait.elapsed() < 60000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(500);
+    }
+    if (process.framesRendered() == 0) {
+        std::fprintf(stderr, "no window; the program said:\n%s\n", process.output().right(4000).constData());
+        return std::nullopt;
+    }
+    run.windowMs = process.elapsed();
+    const qint64 windowAt = process.elapsed();
+    if (tavelo) {
+        if (!process.waitForOutput("home page drawn", 60000)) {
+            std::fprintf(stderr, "no home page; the program said:\n%s\n",
+                         process.output().right(4000).constData());
+            return std::nullopt;
         }
+        run.homeMs = process.elapsed();
     }
-    if (run) {
-        QThread::msleep(1000);
-        run->rssSettledKb = residentKb(process.processId());
-        QThread::msleep(std::max(0, settleMs - 1000));
-        run->peakKb = statusKb(process.processId(), "VmHWM");
-    } else {
-        std::fprintf(stderr, "no home page; the program said:\n%s\n", errors.constData());
-    }
-    process.terminate();
-    if (!process.waitForFinished(5000)) {
+    waitMs(int(std::max<qint64>(0, 5000 - (process.elapsed() - windowAt))));
+    run.rssKb = statusKb(process.pid(), "VmRSS");
+    run.peakKb = statusKb(process.pid(), "VmHWM");
+    run.cpuMs = cpuMs(process.pid());
+    process.process().terminate();
+    if (!process.process().waitForFinished(5000))
         process.kill();
-        process.waitForFinished(5000);
-    }
     return run;
 }
 
@@ -137,21 +140,22 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCommandLineParser parser;
     parser.addHelpOption();
-    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Number of starts."),
-                                        QStringLiteral("n"), QStringLiteral("10"));
+    const QCommandLineOption runsOption(QStringLiteral("runs"), QStringLiteral("Number of starts of each."),
+                                        QStringLiteral("n"), QStringLiteral("5"));
     const QCommandLineOption programOption(QStringLiteral("program"), QStringLiteral("The Tavelo program."),
                                            QStringLiteral("path"), QStringLiteral(TAVELO_PROGRAM));
     const QCommandLineOption faultOption(
         QStringLiteral("fault"), QStringLiteral("A fault for the service's table (JSON); repeatable."),
         QStringLiteral("json"));
-    const QCommandLineOption settleOption(QStringLiteral("settle"),
-                                          QStringLiteral("How long after the first frame the peak is read."),
-                                          QStringLiteral("ms"), QStringLiteral("1000"));
-    parser.addOptions({runsOption, programOption, faultOption, settleOption});
+    parser.addOptions({runsOption, programOption, faultOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    const int settleMs = std::max(1000, parser.value(settleOption).toInt());
 
+    VirtualDisplay display;
+    if (!display.start()) {
+        std::fprintf(stderr, "%s\n", qPrintable(display.errorString()));
+        return 1;
+    }
     DevServerProcess server;
     if (!server.start()) {
         std::fprintf(stderr, "stand-in service: %s\n", qPrintable(server.errorString()));
@@ -167,31 +171,33 @@ int main(int argc, char** argv) {
         }
     }
     // One start to warm the service (its pictures are made on first request) and the disk.
-    runOnce(parser.value(programOption), server.clientEnvironment(), settleMs);
+    runOnce(parser.value(programOption), true, QString(), display.name(), server.clientEnvironment());
 
-    std::vector<double> times;
-    std::vector<qint64> rssFrame;
-    std::vector<qint64> rssSettled;
-    std::vector<qint64> peaks;
-    for (int i = 0; i < runs; ++i) {
-        const std::optional<Run> run =
-            runOnce(parser.value(programOption), server.clientEnvironment(), settleMs);
-        if (!run) {
-            std::fprintf(stderr, "run %d failed\n", i + 1);
-            return 1;
+    std::printf("%-9s %-8s %10s %10s %9s %9s %9s   (medians of %d)\n", "renderer", "program", "window ms",
+                "home ms", "RSS MiB", "peak MiB", "CPU ms", runs);
+    for (const QString& backend : {QString(), QStringLiteral("software")}) {
+        for (const bool tavelo : {true, false}) {
+            std::vector<double> window, home, cpu;
+            std::vector<qint64> rss, peak;
+            for (int i = 0; i < runs; ++i) {
+                const std::optional<Run> run =
+                    runOnce(tavelo ? parser.value(programOption) : QStringLiteral(BARE_PROGRAM), tavelo,
+                            backend, display.name(), server.clientEnvironment());
+                if (!run) {
+                    std::fprintf(stderr, "a start failed\n");
+                    return 1;
+                }
+                window.push_back(run->windowMs);
+                home.push_back(run->homeMs);
+                rss.push_back(run->rssKb);
+                peak.push_back(run->peakKb);
+                cpu.push_back(run->cpuMs);
+            }
+            std::printf("%-9s %-8s %10.0f %10.0f %9.1f %9.1f %9.0f\n",
+                        backend.isEmpty() ? "OpenGL" : "software", tavelo ? "Tavelo" : "bare", median(window),
+                        median(home), median(rss) / 1024.0, median(peak) / 1024.0, median(cpu));
+            std::fflush(stdout);
         }
-        std::printf("run %2d: %7.1f ms to the drawn home page, RSS %6lld KiB then, %6lld KiB 1 s later, "
-                    "peak %6lld KiB\n",
-                    i + 1, run->startMs, static_cast<long long>(run->rssAtFrameKb),
-                    static_cast<long long>(run->rssSettledKb), static_cast<long long>(run->peakKb));
-        std::fflush(stdout);
-        times.push_back(run->startMs);
-        rssFrame.push_back(run->rssAtFrameKb);
-        rssSettled.push_back(run->rssSettledKb);
-        peaks.push_back(run->peakKb);
     }
-    std::printf("median of %d: %.1f ms; RSS %lld KiB at the frame, %lld KiB 1 s later; peak %lld KiB\n", runs,
-                median(times), static_cast<long long>(median(rssFrame)),
-                static_cast<long long>(median(rssSettled)), static_cast<long long>(median(peaks)));
     return 0;
 }

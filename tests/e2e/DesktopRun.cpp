@@ -73,8 +73,9 @@ bool TaveloRun::start(const Options& options) {
     env.insert(QStringLiteral("XDG_STATE_HOME"), p + QStringLiteral("/state"));
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), p + QStringLiteral("/runtime"));
     env.insert(QStringLiteral("QT_LOGGING_RULES"),
-               QStringLiteral("tavelo.probe.debug=true;tavelo.screens.debug=true;"
-                              "qt.scenegraph.time.renderloop.debug=true"));
+               QStringLiteral("tavelo.probe.debug=%1;tavelo.screens.debug=true;"
+                              "qt.scenegraph.time.renderloop.debug=true")
+                   .arg(options.probe ? QStringLiteral("true") : QStringLiteral("false")));
     for (const QString& variable : options.environment) {
         const qsizetype equals = variable.indexOf(QLatin1Char('='));
         env.insert(variable.left(equals), variable.mid(equals + 1));

@@ -38,6 +38,8 @@ public:
         QStringList environment; // NAME=VALUE, added last
         // Empty: the default (OpenGL); "software" for the software renderer.
         QString quickBackend;
+        // The scene probe costs a walk over the items after frames: measurements leave it off.
+        bool probe = true;
     };
 
     explicit TaveloRun(QObject* parent = nullptr);
