@@ -1,7 +1,7 @@
 #include "api/ApiHttpClient.h"
 
 #include "api/ApiLog.h"
-#include "shell/HostConfig.h"
+#include "base/HostConfig.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkRequest>

@@ -6,7 +6,7 @@
 
 #include "HostVersion.h"
 #include "account/SharedUtil.h"
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 QString platform() {
     return QStringLiteral("windows");

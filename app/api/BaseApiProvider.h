@@ -6,8 +6,8 @@
 #include "api/bo/JsonRead.h"
 
 #include "account/UserUtil.h"
+#include "base/UiDoors.h"
 #include "kit/ServiceRegistry.h"
-#include "shell/UiDoors.h"
 
 #include <QJsonObject>
 #include <QList>

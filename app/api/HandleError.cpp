@@ -2,8 +2,8 @@
 
 #include "api/ApiErrors.h"
 #include "api/ApiLog.h"
-#include "shell/Strings.h"
-#include "shell/UiDoors.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 
 namespace {
 

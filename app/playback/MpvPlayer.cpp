@@ -1,8 +1,9 @@
 #include "playback/MpvPlayer.h"
 
+#include "base/HostConfig.h"
 #include "playback/PlaybackLog.h"
 #include "playback/StringUtil.h"
-#include "shell/HostConfig.h"
+#include "base/HostConfig.h"
 
 #include <QByteArray>
 #include <QFileInfo>

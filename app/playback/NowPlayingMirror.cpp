@@ -1,7 +1,7 @@
 #include "playback/NowPlayingMirror.h"
 
 #include "playback/PlayService.h"
-#include "shell/NowPlaying.h"
+#include "base/NowPlaying.h"
 
 NowPlayingMirror::NowPlayingMirror(PlayService& service, NowPlaying& nowPlaying, QObject* parent)
     : QObject(parent)

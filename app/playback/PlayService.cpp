@@ -5,8 +5,8 @@
 #include "playback/PlayerEngine.h"
 #include "playback/SongSource.h"
 #include "playback/StringUtil.h"
-#include "shell/Strings.h"
-#include "shell/UiDoors.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 #include "store/DownloadService.h"
 
 #include <QJSEngine>

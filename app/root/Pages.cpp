@@ -3,15 +3,18 @@
 #include "screens/AlbumController.h"
 #include "screens/AlbumsController.h"
 #include "screens/HomeController.h"
+#include "screens/JumpNavigation.h"
 #include "screens/MeController.h"
 #include "screens/NewSongsController.h"
 #include "screens/ScanHelpController.h"
 #include "screens/SearchController.h"
 #include "screens/SingerController.h"
 #include "screens/SingersController.h"
+#include "screens/UpdateCheck.h"
 #include "screens/VipBuyListController.h"
 #include "screens/VipSongController.h"
 #include "shell/BaseController.h"
+#include "shell/PrivacyConsent.h"
 #include "shell/TaveloPage.h"
 
 namespace {
@@ -56,6 +59,22 @@ template <class C> kit::RoutePage tagged(const TaveloPage& page, const char* vie
     return entry;
 }
 
+// The home page's controller follows links and checks for updates through what the root
+// registered.
+kit::RoutePage home() {
+    kit::RoutePage entry = route(TaveloPage::tabHome);
+    entry.component = screen("Home");
+    entry.binding = [](const kit::RouteParameters&) {
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+        BaseController::put(std::make_unique<HomeController>(
+            *registry.find<JumpNavigation>(), *PrivacyConsent::instance(), registry.find<UpdateCheck>()));
+    };
+    entry.controller = [](const kit::RouteParameters&) -> QObject* {
+        return kit::ServiceRegistry::instance().find<HomeController>();
+    };
+    return entry;
+}
+
 kit::RoutePage vip() {
     kit::RoutePage entry = route(TaveloPage::vip);
     entry.component = screen("Vip");
@@ -78,7 +97,7 @@ kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
 
 std::vector<kit::RoutePage> pages() {
     return {
-        untagged<HomeController>(TaveloPage::tabHome, "Home"),
+        home(),
         untagged<SearchController>(TaveloPage::tabSearch, "Search"),
         untagged<MeController>(TaveloPage::tabMe, "Me"),
         untagged<NewSongsController>(TaveloPage::newSong, "NewSongs"),

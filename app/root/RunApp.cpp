@@ -10,12 +10,8 @@
 #include "shell/Startup.h"
 #include "windowframe/WindowFrame.h"
 
-#ifdef TAVELO_HAS_MONGOL_FONTS
-#include "mongol/MongolFonts.h"
-#endif
-#ifdef TAVELO_HAS_WORD_DB
 #include "ime/core/DbOther.h"
-#endif
+#include "mongol/MongolFonts.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -35,34 +31,22 @@ public:
         , _root(std::move(root)) {}
 
     void initBinding() override {
-#ifdef TAVELO_HAS_MONGOL_FONTS
         if (!mongol::loadFonts())
             qCWarning(lcRoot) << "some of the bundled fonts could not be loaded";
-#endif
     }
-    void initMediaEngine() override {
-        services::initMediaEngine();
-    }
-    QCoro::Task<bool> openObjectStore() override {
-        return services::openObjectStore();
-    }
-    QCoro::Task<bool> startMediaSession() override {
-        return services::startMediaSession();
-    }
-    QCoro::Task<bool> openSettings() override {
-        return SharedUtil::open();
-    }
+    void initMediaEngine() override { services::initMediaEngine(); }
+    QCoro::Task<bool> openObjectStore() override { return services::openObjectStore(); }
+    QCoro::Task<bool> startMediaSession() override { return services::startMediaSession(); }
+    QCoro::Task<bool> openSettings() override { return SharedUtil::open(); }
     bool showRoot() override {
         services::registerViewServices();
         return MyApp::show(_view, pages(), services::registerInitialServices,
                            _root.isEmpty() ? MyApp::rootComponent() : _root);
     }
     void startWordDatabase() override {
-#ifdef TAVELO_HAS_WORD_DB
         // The on-screen keyboard finds the word database here; it opens in the background.
         auto* words = kit::ServiceRegistry::instance().put(std::make_unique<ime::DbOther>(), QString(), true);
         words->init();
-#endif
     }
     bool registerWindowReady() override {
         try {

@@ -1,6 +1,6 @@
 #include "root/Services.h"
 
-#include "api/bo/JumpBo.h"
+#include "account/UserUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "mediasession/MediaSession.h"
 #include "playback/ApiSongSource.h"
@@ -13,13 +13,16 @@
 #include "playback/TaveloAudioHandler.h"
 #include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
+#include "base/HostConfig.h"
+#include "base/NowPlaying.h"
+#include "base/UiDoors.h"
+#include "root/PlayServiceRequests.h"
+#include "screens/JumpNavigation.h"
 #include "screens/Playing.h"
+#include "screens/PlayingPageOpener.h"
 #include "screens/UpdateCheck.h"
 #include "shell/FrameUtil.h"
-#include "shell/HostConfig.h"
 #include "shell/ImageCache.h"
-#include "shell/NowPlaying.h"
-#include "shell/UiDoors.h"
 #include "store/RealmDB.h"
 #include "store/RealmDownloadService.h"
 
@@ -99,6 +102,13 @@ void registerViewServices() {
     kit::ServiceRegistry::instance().put(std::make_unique<ImageCache>(), QString(), true);
 }
 
+void registerLinks(kit::ServiceRegistry& registry) {
+    PlayRequests* play =
+        registry.put<PlayRequests>(std::make_unique<PlayServiceRequests>(registry), QString(), true);
+    registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*play, *UserUtil::instance()), QString(),
+                                 true);
+}
+
 void registerInitialServices() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
     // The play service looks the download service up when it is made: this one comes first.
@@ -117,17 +127,9 @@ void registerInitialServices() {
     registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(), QString(), true);
     // The playing page, opened from the playing bar's cover and from the rail's song picture.
     registry.put<Playing>(std::make_unique<Playing>(std::make_unique<ShareDialogDoor>()), QString(), true);
-    FrameUtil::setPlayingOpener([] {
-        if (Playing* playing = Playing::find())
-            playing->show();
-    });
+    registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
     FrameUtil::instance()->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
-    // Home-page links that name a song need the play service even before a page looked it up.
-    // This is the link's only handler: the service itself knows nothing of links.
-    JumpBo::setPlayWithSongIdHandler([](const QString& songId) {
-        if (PlayService* service = PlayService::find())
-            service->playWithSongId(songId);
-    });
+    registerLinks(registry);
     // The playing bar of the frame looks the service up as soon as it is drawn; until the bar
     // exists, do it once the root is up, so that the restored queue and song are shown.
     QTimer::singleShot(0, qApp, [] { PlayService::find(); });

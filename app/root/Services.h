@@ -2,6 +2,10 @@
 
 #include <qcorotask.h>
 
+namespace kit {
+class ServiceRegistry;
+}
+
 // The long-lived services and platform pieces that start-up brings up. Each room fills its
 // own function as it lands; until then these are the seams.
 namespace services {
@@ -16,5 +20,7 @@ QCoro::Task<bool> startMediaSession();
 void registerViewServices();
 // The root's initial binding: the download service at once, the play and lyrics services lazily.
 void registerInitialServices();
+// Where the pages' links lead: pages, the browser, or for a song the play service.
+void registerLinks(kit::ServiceRegistry& registry);
 
 } // namespace services

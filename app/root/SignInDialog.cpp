@@ -3,7 +3,7 @@
 #include "account/login/LoginController.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
-#include "shell/HostConfig.h"
+#include "base/HostConfig.h"
 
 #include <QPointer>
 

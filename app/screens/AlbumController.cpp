@@ -3,8 +3,8 @@
 #include "account/UserUtil.h"
 #include "api/AlbumProvider.h"
 #include "screens/ScreenItems.h"
-#include "shell/Strings.h"
-#include "shell/UiDoors.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 
 #include <QPointer>
 

@@ -69,5 +69,10 @@ Item {
         }
     }
 
-    Component.onCompleted: page.controller.onReady(page)
+    // Frames are reported only while the controller waits for one.
+    Connections {
+        target: page.Window.window
+        enabled: page.controller.awaitingFrame
+        function onFrameSwapped() { page.controller.onFrameDrawn() }
+    }
 }

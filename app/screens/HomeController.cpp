@@ -1,43 +1,59 @@
 #include "screens/HomeController.h"
 
 #include "api/HomeProvider.h"
-#include "kit/ServiceRegistry.h"
+#include "screens/JumpNavigation.h"
 #include "screens/ScreensLog.h"
 #include "screens/UpdateCheck.h"
 #include "shell/PrivacyConsent.h"
 
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTimer>
+#include <QPointer>
 
-HomeController::HomeController(QObject* parent)
-    : BaseController(parent) {}
+HomeController::HomeController(JumpNavigation& jumps, PrivacyConsent& privacy, UpdateCheck* updateCheck,
+                               QObject* parent)
+    : BaseController(parent)
+    , _jumps(jumps)
+    , _privacy(privacy)
+    , _updateCheck(updateCheck) {}
 
 void HomeController::setPageState(Modules value, Status status) {
     _value = std::move(value);
     _model.setModules(status == Status::Content ? _value : nullptr);
     BaseController::setPageState(status);
-    if (status == Status::Content)
-        _reportDrawn();
+    if (status == Status::Content) {
+        _drawnSections = _model.count();
+        _setDrawnPending(true);
+    }
 }
 
-void HomeController::_reportDrawn() {
-    // The start-up benchmark waits for this line: the first frame with the sections in it.
-    QQuickWindow* window = _page ? _page->window() : nullptr;
-    if (!window)
+void HomeController::onFrameDrawn() {
+    if (_drawnPending) {
+        // The start-up benchmark waits for this line: the first frame with the sections in it.
+        qCDebug(lcScreens) << "home page drawn with" << _drawnSections << "sections";
+        _setDrawnPending(false);
+    }
+    if (_started)
         return;
-    const int sections = _model.count();
-    connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [sections] { qCDebug(lcScreens) << "home page drawn with" << sections << "sections"; },
-        Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
+    QCoro::Task<> running = _initPage();
+    Q_UNUSED(running);
+}
+
+void HomeController::_setDrawnPending(bool pending) {
+    if (pending == _drawnPending)
+        return;
+    const bool awaiting = awaitingFrame();
+    _drawnPending = pending;
+    if (awaiting != awaitingFrame())
+        emit awaitingFrameChanged();
 }
 
 void HomeController::_setStarted(bool started) {
     if (started == _started)
         return;
+    const bool awaiting = awaitingFrame();
     _started = started;
     emit startedChanged();
+    if (awaiting != awaitingFrame())
+        emit awaitingFrameChanged();
 }
 
 void HomeController::_setConsented(bool consented) {
@@ -45,26 +61,6 @@ void HomeController::_setConsented(bool consented) {
         return;
     _consented = consented;
     emit consentedChanged();
-}
-
-void HomeController::onReady(QQuickItem* page) {
-    if (_readyRequested)
-        return;
-    _readyRequested = true;
-    _page = page;
-    QQuickWindow* window = page ? page->window() : nullptr;
-    const auto init = [this] {
-        QCoro::Task<> running = _initPage();
-        Q_UNUSED(running);
-    };
-    if (!window) {
-        QTimer::singleShot(0, this, init);
-        return;
-    }
-    // The privacy dialog comes up over a page that has been drawn: the frame first.
-    connect(window, &QQuickWindow::frameSwapped, this, init,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    window->update();
 }
 
 QCoro::Task<> HomeController::_initPage() {
@@ -79,7 +75,7 @@ QCoro::Task<> HomeController::_initPage() {
 }
 
 QCoro::Task<bool> HomeController::_checkPrivacy() {
-    return PrivacyConsent::check();
+    return _privacy.check();
 }
 
 void HomeController::onReload() {
@@ -118,7 +114,7 @@ void HomeController::openMore(int module) {
         return;
     // A copy: the jump may open pages that replace this state.
     if (const std::optional<JumpBo> more = _value->at(module).more)
-        more->jump();
+        _jumps.jump(*more);
 }
 
 void HomeController::openItem(int module, int item) {
@@ -128,12 +124,12 @@ void HomeController::openItem(int module, int item) {
     if (item < 0 || item >= content.size())
         return;
     if (const std::optional<JumpBo> data = content.at(item).data)
-        data->jump();
+        _jumps.jump(*data);
 }
 
 void HomeController::_checkUpdate() {
-    if (UpdateCheck* check = kit::ServiceRegistry::instance().find<UpdateCheck>()) {
-        QCoro::Task<> checking = check->run();
+    if (_updateCheck) {
+        QCoro::Task<> checking = _updateCheck->run();
         Q_UNUSED(checking);
     } else {
         qCDebug(lcScreens) << "no update check is registered";

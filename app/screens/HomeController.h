@@ -5,15 +5,15 @@
 #include "shell/BaseController.h"
 
 #include <QList>
-#include <QPointer>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
-#include <functional>
 #include <memory>
 
-#include <QQuickItem>
+class JumpNavigation;
+class PrivacyConsent;
+class UpdateCheck;
 
 // The home page: the service's sections, loaded once the user has agreed to the privacy
 // policy. Nothing is requested before that.
@@ -24,11 +24,16 @@ class HomeController : public BaseController {
     Q_PROPERTY(HomeModuleModel* modules READ modules CONSTANT)
     Q_PROPERTY(bool started READ started NOTIFY startedChanged)
     Q_PROPERTY(bool consented READ consented NOTIFY consentedChanged)
+    // The view reports its drawn frames while this is set: the first one starts the page, the
+    // first one with the sections in it goes to the log.
+    Q_PROPERTY(bool awaitingFrame READ awaitingFrame NOTIFY awaitingFrameChanged)
 
 public:
     using Modules = std::shared_ptr<const QList<HomeModule>>;
 
-    explicit HomeController(QObject* parent = nullptr);
+    // `updateCheck` may be null: then no check runs.
+    HomeController(JumpNavigation& jumps, PrivacyConsent& privacy, UpdateCheck* updateCheck,
+                   QObject* parent = nullptr);
 
     // The page state's value: the sections, or nothing.
     const Modules& value() const { return _value; }
@@ -37,9 +42,11 @@ public:
 
     bool started() const { return _started; }
     bool consented() const { return _consented; }
+    bool awaitingFrame() const { return !_started || _drawnPending; }
 
-    // Runs _initPage once the next frame of `page`'s window has been drawn.
-    Q_INVOKABLE void onReady(QQuickItem* page);
+    // The view drew a frame. The first one starts the page: the privacy dialog comes up over a
+    // page that has been drawn.
+    Q_INVOKABLE void onFrameDrawn();
     // Loads (and checks for a new version) only once start-up has passed the privacy check.
     void onReload() override;
     // The sections from the service; the error view's refresh button runs it directly.
@@ -50,26 +57,28 @@ public:
     Q_INVOKABLE void openMore(int module);
     Q_INVOKABLE void openItem(int module, int item);
 
-    QCoro::Task<> _initPage();
-    QCoro::Task<bool> _checkPrivacy();
-    // The check for a new version (the registered UpdateCheck), run after every load that
-    // onReload starts.
-    void _checkUpdate();
-
 signals:
     void startedChanged();
     void consentedChanged();
+    void awaitingFrameChanged();
 
 private:
+    QCoro::Task<> _initPage();
+    QCoro::Task<bool> _checkPrivacy();
+    // The check for a new version, run after every load that onReload starts.
+    void _checkUpdate();
     void _setStarted(bool started);
     void _setConsented(bool consented);
+    void _setDrawnPending(bool pending);
 
-    void _reportDrawn();
-
+    JumpNavigation& _jumps;
+    PrivacyConsent& _privacy;
+    UpdateCheck* _updateCheck;
     Modules _value;
     HomeModuleModel _model;
-    QPointer<QQuickItem> _page;
     bool _started = false;
     bool _consented = false;
-    bool _readyRequested = false;
+    // Content was set; the next drawn frame shows it.
+    bool _drawnPending = false;
+    int _drawnSections = 0;
 };

@@ -4,9 +4,9 @@
 #include "api/AlbumProvider.h"
 #include "api/UserProvider.h"
 #include "screens/ScreenItems.h"
-#include "shell/Strings.h"
+#include "base/Strings.h"
 #include "shell/TaveloPage.h"
-#include "shell/UiDoors.h"
+#include "base/UiDoors.h"
 
 #include <QPointer>
 

@@ -9,8 +9,8 @@
 #include "screens/MyCreateAlbumController.h"
 #include "screens/ScreensLog.h"
 #include "screens/ShareDoor.h"
-#include "shell/Strings.h"
-#include "shell/UiDoors.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 
 #include <QQuickItem>
 #include <QQuickWindow>

@@ -1,6 +1,6 @@
 #include "screens/ScanHelpController.h"
 
-#include "shell/HostConfig.h"
+#include "base/HostConfig.h"
 
 ScanHelpController::ScanHelpController(bool withFrame, QObject* parent)
     : QObject(parent)

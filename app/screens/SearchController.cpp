@@ -5,6 +5,7 @@
 #include "api/bo/JumpBo.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/PlayService.h"
+#include "screens/JumpNavigation.h"
 #include "screens/ScreensLog.h"
 
 #include <QPointer>
@@ -79,9 +80,12 @@ void SearchController::_setCollapsed(bool songs, bool singers) {
 void SearchController::openSinger(int index) {
     if (!_value || index < 0 || index >= _value->singer.size())
         return;
-    JumpBo jump;
-    jump.singerid = _value->singer.at(index).id; // the singer's own page
-    jump.jump();
+    JumpBo link;
+    link.singerid = _value->singer.at(index).id; // the singer's own page
+    if (JumpNavigation* jumps = kit::ServiceRegistry::instance().find<JumpNavigation>())
+        jumps->jump(link);
+    else
+        qCWarning(lcScreens) << "no link navigation to open a singer";
 }
 
 void SearchController::playSong(int index) {

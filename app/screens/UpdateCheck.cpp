@@ -4,10 +4,10 @@
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "screens/ScreensLog.h"
-#include "shell/HostConfig.h"
-#include "shell/Strings.h"
-#include "shell/UiDoors.h"
-#include "shell/UrlUtil.h"
+#include "base/HostConfig.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
+#include "base/UrlUtil.h"
 #include "store/UpdateController.h"
 
 #include <QPointer>

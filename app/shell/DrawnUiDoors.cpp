@@ -1,17 +1,17 @@
 #include "shell/DrawnUiDoors.h"
 
+#include "base/Strings.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "shell/MongolDialogController.h"
 #include "shell/SignInDoor.h"
-#include "shell/Strings.h"
 #include "shell/ToastHost.h"
 
 #include <QLoggingCategory>
 
 #include <memory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
+#include "shell/ShellLog.h"
 
 DrawnUiDoors& DrawnUiDoors::instance() {
     static DrawnUiDoors doors;

@@ -1,25 +1,17 @@
 #include "shell/FrameUtil.h"
 
+#include "base/HostConfig.h"
+#include "base/UrlUtil.h"
 #include "kit/Navigator.h"
 #include "mongol/MongolIcons.h"
-#include "shell/HostConfig.h"
+#include "shell/PlayingOpener.h"
 #include "shell/TaveloPage.h"
-#include "shell/UrlUtil.h"
 #include "windowframe/WindowFrame.h"
 
 #include <QLoggingCategory>
 #include <QQmlEngine>
 
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
-
-namespace {
-
-std::function<void()>& playingOpener() {
-    static std::function<void()> opener;
-    return opener;
-}
-
-} // namespace
+#include "shell/ShellLog.h"
 
 FrameUtil::FrameUtil(QObject* parent)
     : QObject(parent) {
@@ -86,14 +78,10 @@ void FrameUtil::openHelp() {
 }
 
 void FrameUtil::openPlaying() {
-    if (playingOpener())
-        playingOpener()();
+    if (PlayingOpener* opener = kit::ServiceRegistry::instance().find<PlayingOpener>())
+        opener->openPlaying();
     else
         qCInfo(lcShell) << "the playing page is not available yet";
-}
-
-void FrameUtil::setPlayingOpener(std::function<void()> opener) {
-    playingOpener() = std::move(opener);
 }
 
 void FrameUtil::setPlayingBar(const QUrl& component) {

@@ -5,8 +5,6 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
-
 class QQmlEngine;
 class QJSEngine;
 class TaveloTab;
@@ -39,14 +37,13 @@ public:
     static void _onTabClick(const TaveloTab& tab);
     // The service's help pages in the browser.
     Q_INVOKABLE void openHelp();
-    // The current song's cover: opens the playing page.
+    // The current song's cover: opens the playing page through the registered PlayingOpener.
     Q_INVOKABLE void openPlaying();
 
     // The title strip's drag area: a drag that begins moves the window.
     Q_INVOKABLE void onTitleDrag(bool active);
 
-    // The playing page and the playing bar are installed by the playback screens.
-    static void setPlayingOpener(std::function<void()> opener);
+    // The playing bar is set by the playback screens.
     QUrl playingBar() const { return _playingBar; }
     void setPlayingBar(const QUrl& component);
 

@@ -1,6 +1,6 @@
 #include "shell/ImageCache.h"
 
-#include "shell/HostConfig.h"
+#include "base/HostConfig.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,7 +21,7 @@
 #include <algorithm>
 #include <cmath>
 
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
+#include "shell/ShellLog.h"
 
 namespace {
 

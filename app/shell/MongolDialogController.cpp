@@ -1,6 +1,6 @@
 #include "shell/MongolDialogController.h"
 
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 MongolDialogController::MongolDialogController(QString content, MongolDialogOptions options, QObject* parent)
     : QObject(parent)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "shell/UiDoors.h"
+#include "base/UiDoors.h"
 
 #include <QObject>
 #include <QtQml/qqmlregistration.h>

@@ -2,7 +2,7 @@
 
 #include "shell/BackInput.h"
 #include "shell/DrawnUiDoors.h"
-#include "shell/Strings.h"
+#include "base/Strings.h"
 #include "shell/Theme.h"
 
 #include <QGuiApplication>
@@ -10,7 +10,7 @@
 #include <QQmlEngine>
 #include <QQuickView>
 
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
+#include "shell/ShellLog.h"
 
 QString MyApp::title() {
     return QStringLiteral("Tavelo") + QLatin1Char(' ') + QString::fromUtf8("Tavelo音乐") + QLatin1Char(' ') +

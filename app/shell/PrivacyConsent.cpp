@@ -1,9 +1,9 @@
 #include "shell/PrivacyConsent.h"
 
 #include "account/SharedUtil.h"
+#include "base/HostConfig.h"
+#include "base/UrlUtil.h"
 #include "kit/Navigator.h"
-#include "shell/HostConfig.h"
-#include "shell/UrlUtil.h"
 
 #include <QQmlEngine>
 

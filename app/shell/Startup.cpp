@@ -4,7 +4,7 @@
 
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
+#include "shell/ShellLog.h"
 
 namespace {
 
@@ -53,6 +53,8 @@ QString Startup::describe(Outcome outcome) {
         return QStringLiteral("the settings store could not be opened");
     case Outcome::rootFailed:
         return QStringLiteral("the root view could not be created");
+    case Outcome::windowFailed:
+        return QStringLiteral("the window could not be prepared for showing");
     }
     return {};
 }

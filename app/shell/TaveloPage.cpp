@@ -1,7 +1,7 @@
 #include "shell/TaveloPage.h"
 
 #include "account/UserUtil.h"
-#include "shell/UiDoors.h"
+#include "base/UiDoors.h"
 
 #include <algorithm>
 

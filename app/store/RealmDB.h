@@ -12,9 +12,7 @@
 
 #include <memory>
 
-#ifdef TAVELO_STORE_HAS_SONGS
 #include "api/bo/SongBo.h"
-#endif
 
 class DownloadsQuery;
 
@@ -56,10 +54,8 @@ public:
     // its first occurrence is kept. False (and the old queue kept) when the write fails.
     bool replacePlayingRecords(const QList<PlayingDo>& records);
 
-#ifdef TAVELO_STORE_HAS_SONGS
     QList<SongBo> getPlayingSongs();
     bool replacePlayingSong(const QList<SongBo>& songs);
-#endif
 
     // Every download record, newest "create_time" first.
     QList<DownloadDo> downloadRecords();

@@ -1,8 +1,8 @@
 #include "store/RealmDownloadService.h"
 
 #include "api/SongProvider.h"
+#include "base/HostConfig.h"
 #include "kit/ServiceRegistry.h"
-#include "shell/HostConfig.h"
 #include "store/DoConvert.h"
 #include "store/DownloadsQuery.h"
 #include "store/RealmDB.h"

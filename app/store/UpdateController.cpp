@@ -1,9 +1,9 @@
 #include "store/UpdateController.h"
 
-#include "shell/HostConfig.h"
-#include "shell/Strings.h"
-#include "shell/UiDoors.h"
-#include "shell/UrlUtil.h"
+#include "base/HostConfig.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
+#include "base/UrlUtil.h"
 #include "store/StoreLog.h"
 
 #include <QDir>

@@ -3,11 +3,11 @@
 #include "account/UserUtil.h"
 #include "api/ApiErrors.h"
 #include "api/bo/LoginTcpBo.h"
-#include "shell/HostConfig.h"
-#include "shell/Strings.h"
+#include "base/HostConfig.h"
+#include "base/Strings.h"
 #include "shell/TaveloPage.h"
-#include "shell/UiDoors.h"
-#include "shell/UrlUtil.h"
+#include "base/UiDoors.h"
+#include "base/UrlUtil.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>

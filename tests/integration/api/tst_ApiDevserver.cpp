@@ -13,7 +13,7 @@
 #include "api/SongProvider.h"
 #include "api/UserProvider.h"
 #include "api/VersionProvider.h"
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 #include <QElapsedTimer>
 #include <QJsonArray>

@@ -10,9 +10,7 @@
 #include <QNetworkAccessManager>
 #include <QRegularExpression>
 
-#if defined(TAVELO_DEVSERVER_TEST_WITH_IME)
 #include "ime/core/CharConvertor.h"
-#endif
 
 using namespace devtest;
 using formcheck::Check;
@@ -497,7 +495,6 @@ private slots:
         const QJsonObject bySinger =
             post(QStringLiteral("/pcsong/search"), obj({{"str", singer.name}})).json();
         QVERIFY(!list(bySinger, "singer").isEmpty());
-#if defined(TAVELO_DEVSERVER_TEST_WITH_IME)
         // What a user types: each word as the candidate bar offers it first, which may be
         // another glyph of the same shape than the catalogue's spelling.
         for (qsizetype i = 0; i < 40; ++i) {
@@ -512,7 +509,6 @@ private slots:
                 hit |= s.toObject().value(QStringLiteral("id")).toString() == wanted.id;
             QVERIFY2(hit, qPrintable(wanted.latin));
         }
-#endif
         const QJsonObject nothing = post(QStringLiteral("/pcsong/search"), obj({{"str", "   "}})).json();
         QVERIFY(list(nothing).isEmpty() && list(nothing, "singer").isEmpty());
     }

@@ -7,7 +7,7 @@
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "account/login/LoginController.h"
-#include "shell/HostConfig.h"
+#include "base/HostConfig.h"
 
 #include <QJsonArray>
 #include <QSignalSpy>

@@ -7,8 +7,8 @@
 #include "FakeUiDoors.h"
 
 #include "screens/UpdateCheck.h"
-#include "shell/Strings.h"
-#include "shell/UrlUtil.h"
+#include "base/Strings.h"
+#include "base/UrlUtil.h"
 #include "store/UpdateController.h"
 
 #include <QDir>

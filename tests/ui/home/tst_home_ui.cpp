@@ -6,14 +6,16 @@
 #include "account/UserUtil.h"
 #include "api/ApiHttpClient.h"
 #include "api/HomeProvider.h"
+#include "base/Strings.h"
+#include "base/UrlUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "root/Pages.h"
 #include "screens/CarouselController.h"
 #include "screens/HomeController.h"
+#include "screens/JumpNavigation.h"
+#include "screens/PlayRequests.h"
 #include "screens/UpdateCheck.h"
-#include "shell/Strings.h"
 #include "shell/ToastHost.h"
-#include "shell/UrlUtil.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -63,6 +65,13 @@ public:
     }
 };
 
+// The player as the home page sees it.
+class RecordingPlayer final : public PlayRequests {
+public:
+    QStringList played;
+    void playSongId(const QString& songId) override { played.append(songId); }
+};
+
 QString textOf(const QQuickItem* item) {
     return item ? item->property("text").toString() : QString();
 }
@@ -74,6 +83,22 @@ class TestHomeUi : public QObject {
 
     DevServerProcess _server;
     int _updateChecks = 0;
+    RecordingPlayer* _player = nullptr;
+
+    // What the application's root registers for the home page, with fakes for the player and
+    // the update screen.
+    std::function<void()> binding() {
+        return [this] {
+            kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+            auto player = std::make_unique<RecordingPlayer>();
+            _player = player.get();
+            registry.put<PlayRequests>(std::move(player), {}, true);
+            registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*_player, *UserUtil::instance()),
+                                         {}, true);
+            registry.put<UpdateCheck>(std::make_unique<CountingUpdateCheck>(&_updateChecks), {}, true);
+        };
+    }
+    bool start(AppScene& scene) { return scene.start(pages(), QSize(880, 670), binding()); }
 
     int homeRequests() {
         const QJsonArray log =
@@ -153,16 +178,13 @@ private slots:
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         _updateChecks = 0;
-        if (!kit::ServiceRegistry::instance().find<UpdateCheck>())
-            kit::ServiceRegistry::instance().put<UpdateCheck>(
-                std::make_unique<CountingUpdateCheck>(&_updateChecks), QString(), true);
         ToastHost::instance()->clear();
     }
 
     void nothingIsRequestedBeforeConsent() {
         SharedUtil::remove(SharedKey::privacyAgreed);
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         QTRY_VERIFY(scene.find(QStringLiteral("privacyBody")));
         QVERIFY(controller()->started());
         // The page waits for the consent; its indicator does not spin under the dialog.
@@ -181,7 +203,7 @@ private slots:
 
     void everyModuleKindAsDrawn() {
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         QVERIFY(waitForContent(scene));
         QCOMPARE(_updateChecks, 1);
         QCOMPARE(kit::Navigator::instance()->dialogCount(), 0);
@@ -249,7 +271,7 @@ private slots:
 
     void titlesAndItemsJump() {
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         QVERIFY(waitForContent(scene));
         auto* navigator = kit::Navigator::instance();
         // New songs (section 1): "more" opens the new-songs page.
@@ -277,6 +299,18 @@ private slots:
                      QStringLiteral("/singer?id=") + firstSinger.data->singerid.value());
         navigator->back();
         QCOMPARE(navigator->depth(), 1);
+        // New songs (section 1): a song plays; the page stays.
+        QQuickItem* songSection = showModule(scene, 1);
+        QQuickItem* firstSong = nullptr;
+        for (QQuickItem* card : scene.findAll(QStringLiteral("songCard")))
+            if (songSection->isAncestorOf(card) && card->property("index").toInt() == 0)
+                firstSong = card;
+        QVERIFY(firstSong);
+        const ModuleItemBo song = controller()->value()->at(1).content.first();
+        QVERIFY(song.data && song.data->songid);
+        scene.click(firstSong);
+        QTRY_COMPARE(_player->played, QStringList{*song.data->songid});
+        QCOMPARE(navigator->depth(), 1);
         // A section without a "more" object: its title leads nowhere.
         QQuickItem* hot = showModule(scene, 9);
         scene.click(titleIn(scene, hot));
@@ -290,7 +324,7 @@ private slots:
 
     void carouselMovesByItselfAndByDots() {
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         QVERIFY(waitForContent(scene));
         QQuickItem* banner = scene.find(QStringLiteral("bannerModule"));
         auto* carousel = banner->property("carousel").value<CarouselController*>();
@@ -342,7 +376,7 @@ private slots:
 
     void songStripsScrollSideways() {
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         QVERIFY(waitForContent(scene));
         QQuickItem* list = scene.find(QStringLiteral("moduleList"));
         QQuickItem* strip = scene.findVisible(QStringLiteral("songStrip")).first();
@@ -402,7 +436,7 @@ private slots:
         _server.control("POST", QStringLiteral("faults"), fault, &status);
         QCOMPARE(status, 200);
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         if (dialog) {
             QTRY_VERIFY_WITH_TIMEOUT(scene.find(QStringLiteral("dialogContent")), 10000);
             QVERIFY(!scene.findVisible(QStringLiteral("dialogTitle")).isEmpty());
@@ -438,7 +472,7 @@ private slots:
             ApiHttpClient::BaseAddress{QStringLiteral("http://127.0.0.1:%1").arg(fixture.serverPort())});
         kit::ServiceRegistry::instance().put(std::make_unique<HomeProvider>(http), {}, true);
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->isEmpty(), 10000);
         QTRY_VERIFY(scene.find(QStringLiteral("obmEmptyText")));
         QCOMPARE(textOf(scene.find(QStringLiteral("obmEmptyText"))), Strings::tr(QStringLiteral("empty")));
@@ -448,7 +482,7 @@ private slots:
 
     void signingInReloadsAndChecksAgain() {
         AppScene scene;
-        QVERIFY(scene.start(pages()));
+        QVERIFY(start(scene));
         QVERIFY(waitForContent(scene));
         QCOMPARE(homeRequests(), 1);
         QCOMPARE(_updateChecks, 1);

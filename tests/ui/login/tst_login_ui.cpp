@@ -11,7 +11,7 @@
 #include "root/SignInDialog.h"
 #include "shell/CodeBox.h"
 #include "shell/TaveloPage.h"
-#include "shell/UiDoors.h"
+#include "base/UiDoors.h"
 
 #include <QJsonArray>
 #include <QProcess>

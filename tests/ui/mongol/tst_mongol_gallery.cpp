@@ -7,9 +7,7 @@
 #include <QtQml/qqmlextensionplugin.h>
 #include <QtTest>
 
-#ifdef TAVELO_GALLERY_HAS_STRINGS
-#include "shell/Strings.h"
-#endif
+#include "base/Strings.h"
 
 #include "MongolText.h"
 
@@ -23,12 +21,10 @@ private Q_SLOTS:
 
     void gallery() {
         QVariantList texts;
-#ifdef TAVELO_GALLERY_HAS_STRINGS
         for (const StringEntry& entry : Strings::mnCN())
             texts.append(QVariantMap{{"key", QString::fromUtf16(entry.key)},
                                      {"text", QString::fromUtf16(entry.text)}});
         QCOMPARE(texts.size(), 62);
-#endif
         QVariantList letters;
         for (char16_t code = 0xE264; code <= 0xE34F; ++code)
             letters.append(

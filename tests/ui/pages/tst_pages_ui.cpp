@@ -22,11 +22,11 @@
 #include "screens/VipBuyListController.h"
 #include "screens/VipSongController.h"
 #include "shell/FrameUtil.h"
-#include "shell/NowPlaying.h"
-#include "shell/Strings.h"
+#include "base/NowPlaying.h"
+#include "base/Strings.h"
 #include "shell/TaveloPage.h"
 #include "shell/ToastHost.h"
-#include "shell/UrlUtil.h"
+#include "base/UrlUtil.h"
 
 #include <QJsonArray>
 #include <QQuickItem>

@@ -14,8 +14,8 @@
 #include "screens/HomeController.h"
 #include "screens/PlayingController.h"
 #include "screens/UpdateCheck.h"
-#include "shell/Strings.h"
-#include "shell/UrlUtil.h"
+#include "base/Strings.h"
+#include "base/UrlUtil.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>

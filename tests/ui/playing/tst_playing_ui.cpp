@@ -14,10 +14,11 @@
 #include "screens/MyCreateAlbumController.h"
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
+#include "screens/PlayingPageOpener.h"
 #include "shell/FrameUtil.h"
-#include "shell/Strings.h"
+#include "base/Strings.h"
 #include "shell/ToastHost.h"
-#include "shell/UiDoors.h"
+#include "base/UiDoors.h"
 
 #include <QJsonArray>
 #include <QQmlContext>
@@ -106,7 +107,7 @@ class TestPlayingUi : public QObject {
         auto share = std::make_unique<RecordingShare>();
         _share = share.get();
         registry.put<Playing>(std::make_unique<Playing>(std::move(share)), QString(), true);
-        FrameUtil::setPlayingOpener([] { Playing::find()->show(); });
+        registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
         FrameUtil::instance()->setPlayingBar(
             QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
     }

@@ -14,8 +14,9 @@
 #include "playback/PlayService.h"
 #include "playback/PlayerEngine.h"
 #include "root/Pages.h"
+#include "root/Services.h"
 #include "screens/SearchController.h"
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -64,7 +65,8 @@ class TestSearchUi : public QObject {
     }
 
     bool openSearch(AppScene& scene) {
-        if (!scene.start(pages()))
+        // The links of the page as the application's root binds them.
+        if (!scene.start(pages(), QSize(880, 670), [] { services::registerLinks(kit::ServiceRegistry::instance()); }))
             return false;
         kit::Navigator::instance()->offAll(QStringLiteral("/tab/search"));
         return QTest::qWaitFor([&] { return scene.find(QStringLiteral("searchField")) != nullptr; }, 5000);

@@ -2,6 +2,8 @@
 
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolFonts.h"
+#include "root/Services.h"
+#include "screens/JumpNavigation.h"
 #include "shell/ImageCache.h"
 #include "shell/MyApp.h"
 #include "shell/ToastHost.h"
@@ -39,7 +41,7 @@ kit::RoutePage AppScene::placeholderRoute(const QString& path, bool framed) {
     return page;
 }
 
-bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size) {
+bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::function<void()>& binding) {
     kit::Navigator::instance()->reset();
     _view = std::make_unique<QQuickView>();
     _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
@@ -49,7 +51,16 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size) {
     auto& registry = kit::ServiceRegistry::instance();
     if (!registry.isRegistered<ImageCache>())
         registry.put(std::make_unique<ImageCache>(), QString(), true);
-    if (!MyApp::show(*_view, std::move(pages), {}))
+    // The test's own binding first; the home page's links as the root binds them unless the test
+    // put fakes in their place.
+    const auto initialBinding = [&binding] {
+        if (binding)
+            binding();
+        kit::ServiceRegistry& services = kit::ServiceRegistry::instance();
+        if (!services.isRegistered<JumpNavigation>())
+            services::registerLinks(services);
+    };
+    if (!MyApp::show(*_view, std::move(pages), initialBinding))
         return false;
     _view->show();
     return QTest::qWaitForWindowExposed(_view.get());

@@ -23,8 +23,10 @@ public:
     // A route showing the placeholder page.
     static kit::RoutePage placeholderRoute(const QString& path, bool framed = true);
 
-    // Shows the root with `pages` (which must hold "/tab/home", the first route) at `size`.
-    bool start(std::vector<kit::RoutePage> pages, QSize size = QSize(880, 670));
+    // Shows the root with `pages` (which must hold "/tab/home", the first route) at `size`;
+    // `binding` registers what the pages need (the application's services or fakes).
+    bool start(std::vector<kit::RoutePage> pages, QSize size = QSize(880, 670),
+               const std::function<void()>& binding = {});
     QQuickView& view() { return *_view; }
     void resize(QSize size);
 

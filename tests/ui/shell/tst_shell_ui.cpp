@@ -4,18 +4,19 @@
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "base/HostConfig.h"
+#include "base/NowPlaying.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
+#include "base/UrlUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolText.h"
 #include "root/SignInDialog.h"
 #include "shell/BaseController.h"
 #include "shell/FrameUtil.h"
-#include "shell/HostConfig.h"
-#include "shell/NowPlaying.h"
+#include "shell/PlayingOpener.h"
 #include "shell/PrivacyConsent.h"
-#include "shell/Strings.h"
 #include "shell/ToastHost.h"
-#include "shell/UiDoors.h"
-#include "shell/UrlUtil.h"
 #include "windowframe/WindowFrame.h"
 
 #include <QQuickItem>
@@ -27,6 +28,13 @@
 namespace {
 
 // A page controller whose state the test sets by hand.
+// The playing page as the frame sees it.
+class CountingOpener final : public PlayingOpener {
+public:
+    int opened = 0;
+    void openPlaying() override { ++opened; }
+};
+
 class StateController : public BaseController {
     Q_OBJECT
     Q_PROPERTY(bool refreshable MEMBER refreshable CONSTANT)
@@ -222,11 +230,12 @@ private slots:
         // Vertical: taller than wide.
         QVERIFY(name_->implicitHeight() > name_->implicitWidth());
 
-        int opened = 0;
-        FrameUtil::setPlayingOpener([&] { ++opened; });
+        // Without a playing page nothing opens; with one, the cover opens it.
         scene.click(scene.find(QStringLiteral("railCover")));
-        QCOMPARE(opened, 1);
-        FrameUtil::setPlayingOpener({});
+        auto* opener =
+            kit::ServiceRegistry::instance().put<PlayingOpener>(std::make_unique<CountingOpener>());
+        scene.click(scene.find(QStringLiteral("railCover")));
+        QCOMPARE(static_cast<CountingOpener*>(opener)->opened, 1);
     }
 
     // The window's own buttons belong to the window: they work with or without a dialog up.

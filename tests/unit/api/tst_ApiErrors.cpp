@@ -8,7 +8,7 @@
 #include "api/HandleError.h"
 #include "api/SongProvider.h"
 #include "api/bo/SongDetailBo.h"
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 #include <QElapsedTimer>
 #include <QJsonDocument>

@@ -4,7 +4,7 @@
 #include "playback/PlayerEngine.h"
 #include "playback/QueueStore.h"
 #include "playback/SongSource.h"
-#include "shell/UiDoors.h"
+#include "base/UiDoors.h"
 #include "store/DownloadService.h"
 
 #include <QHash>

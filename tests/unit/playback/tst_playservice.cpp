@@ -3,8 +3,8 @@
 #include "playback/PlayObservers.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
-#include "shell/NowPlaying.h"
-#include "shell/Strings.h"
+#include "base/NowPlaying.h"
+#include "base/Strings.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>

@@ -61,6 +61,8 @@ private slots:
         QTest::newRow("settings fail") << "settings" << false << all << int(Startup::Outcome::started) << 0;
         QTest::newRow("root cannot be created")
             << "root" << false << all.mid(0, 6) << int(Startup::Outcome::rootFailed) << 1;
+        QTest::newRow("window cannot be prepared")
+            << "window ready" << false << all << int(Startup::Outcome::windowFailed) << 2;
     }
 
     void order() {
@@ -76,6 +78,8 @@ private slots:
         QCOMPARE(steps.order, expected);
         QCOMPARE(int(result), outcome);
         QCOMPARE(Startup::exitCode(result), exitCode);
+        // Every outcome has its own line in the log.
+        QVERIFY(!Startup::describe(result).isEmpty());
     }
 };
 

@@ -1,5 +1,5 @@
 // The translation table: lookups, parameters, and texts kept to the code unit.
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 #include <QTest>
 

@@ -1,22 +1,22 @@
 // The shell's behaviour, window-less: what the views would show is checked on the C++ side.
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "base/HostConfig.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
+#include "base/UrlUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "shell/BaseController.h"
 #include "shell/CorvaneImage.h"
 #include "shell/DrawnUiDoors.h"
 #include "shell/FrameUtil.h"
-#include "shell/HostConfig.h"
 #include "shell/ImageCache.h"
 #include "shell/MongolDialogController.h"
 #include "shell/MouseWheelHorizontalDispatcher.h"
 #include "shell/PrivacyConsent.h"
-#include "shell/Strings.h"
 #include "shell/TaveloPage.h"
 #include "shell/ToastHost.h"
-#include "shell/UiDoors.h"
-#include "shell/UrlUtil.h"
 
 #include <QBuffer>
 #include <QFile>

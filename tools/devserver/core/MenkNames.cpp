@@ -3,24 +3,17 @@
 #include <QStringList>
 #include <algorithm>
 
-#if defined(TAVELO_DEVSERVER_WITH_IME)
 #include "ime/core/CharConvertor.h"
 #include "ime/core/MenkSpelling.h"
 #include "ime/core/ShapeUtil.h"
-#endif
 
 namespace MenkNames {
 
 bool converterAvailable() {
-#if defined(TAVELO_DEVSERVER_WITH_IME)
     return true;
-#else
-    return false;
-#endif
 }
 
 QString display(const QString& latin) {
-#if defined(TAVELO_DEVSERVER_WITH_IME)
     QStringList words = latin.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (QString& word : words) {
         const QString menk = ime::menk_spelling::preferredCandidate(word);
@@ -28,27 +21,18 @@ QString display(const QString& latin) {
             word = menk;
     }
     return words.join(QLatin1Char(' '));
-#else
-    return latin;
-#endif
 }
 
 QString searchKey(const QString& text) {
-#if defined(TAVELO_DEVSERVER_WITH_IME)
     return ime::ShapeUtil::signature(text).toCaseFolded();
-#else
-    return text.toCaseFolded();
-#endif
 }
 
 WordKeys wordKeys(const QString& latin) {
     WordKeys keys;
     for (const QString& word : latin.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
         QSet<QString> forms{word.toCaseFolded(), searchKey(display(word))};
-#if defined(TAVELO_DEVSERVER_WITH_IME)
         for (const QString& candidate : ime::char_convertor::suggestion(word).candidates)
             forms.insert(searchKey(candidate));
-#endif
         keys.append(forms);
     }
     return keys;

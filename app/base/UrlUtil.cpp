@@ -1,9 +1,9 @@
-#include "shell/UrlUtil.h"
+#include "base/UrlUtil.h"
 
 #include <QDesktopServices>
 #include <QLoggingCategory>
 
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
+#include "base/BaseLog.h"
 
 namespace {
 
@@ -26,13 +26,13 @@ bool UrlUtil::isWebAddress(const QString& text) {
 
 bool UrlUtil::openWeb(const QUrl& url) {
     if (!isWeb(url)) {
-        qCWarning(lcShell) << "refusing to open a non-web address";
+        qCWarning(lcBase) << "refusing to open a non-web address";
         return false;
     }
     if (opener())
         return opener()(url);
     if (!QDesktopServices::openUrl(url))
-        qCWarning(lcShell) << "the browser could not be opened";
+        qCWarning(lcBase) << "the browser could not be opened";
     return true;
 }
 

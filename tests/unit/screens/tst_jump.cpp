@@ -1,15 +1,27 @@
-// Where a home-page link leads: pages in a fixed order, the play service's seam, the browser.
+// Where a home-page link leads: pages in a fixed order, the player's requests, the browser.
 
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
 
 #include "api/bo/JumpBo.h"
+#include "base/UrlUtil.h"
 #include "kit/Navigator.h"
+#include "screens/JumpNavigation.h"
+#include "screens/PlayRequests.h"
 #include "shell/TaveloPage.h"
-#include "shell/UrlUtil.h"
 
 #include <QJsonDocument>
 #include <QtTest>
+
+namespace {
+
+class RecordingPlayer final : public PlayRequests {
+public:
+    QStringList played;
+    void playSongId(const QString& songId) override { played.append(songId); }
+};
+
+} // namespace
 
 class JumpBoTest : public QObject {
     Q_OBJECT
@@ -17,13 +29,11 @@ class JumpBoTest : public QObject {
 private slots:
     void initTestCase();
     void init();
-    void cleanup();
     void jump_data();
     void jump();
-    void songWithoutPlayer();
 
 private:
-    QStringList _played;
+    RecordingPlayer _player;
     QStringList _opened;
     std::unique_ptr<FakeUiDoors> _doors;
 };
@@ -44,14 +54,9 @@ void JumpBoTest::init() {
     for (const TaveloPage& page : TaveloPage::values())
         pages.push_back(kit::RoutePage{page.path(), QUrl(), nullptr, nullptr, true});
     kit::Navigator::instance()->setPages(std::move(pages));
-    _played.clear();
+    _player.played.clear();
     _opened.clear();
     _doors = std::make_unique<FakeUiDoors>();
-    JumpBo::setPlayWithSongIdHandler([this](const QString& songId) { _played.append(songId); });
-}
-
-void JumpBoTest::cleanup() {
-    JumpBo::setPlayWithSongIdHandler(nullptr);
 }
 
 void JumpBoTest::jump_data() {
@@ -104,24 +109,13 @@ void JumpBoTest::jump() {
     if (!user.isEmpty())
         UserUtil::login(user, QString(), QStringLiteral("t"));
 
-    const JumpBo jump = JumpBo::fromJson(QJsonDocument::fromJson(json).object());
-    jump.jump();
+    const JumpBo link = JumpBo::fromJson(QJsonDocument::fromJson(json).object());
+    JumpNavigation(_player, *UserUtil::instance()).jump(link);
 
     QCOMPARE(kit::Navigator::instance()->names(), pages);
-    QCOMPARE(_played, played);
+    QCOMPARE(_player.played, played);
     QCOMPARE(_opened, opened);
     QVERIFY(_doors->events.isEmpty());
-}
-
-void JumpBoTest::songWithoutPlayer() {
-    JumpBo::setPlayWithSongIdHandler(nullptr);
-    JumpBo jump;
-    jump.songid = QStringLiteral("s1");
-    jump.albumid = QStringLiteral("a");
-    jump.jump();
-    // The song is dropped with a log line; the rest of the link still works.
-    QCOMPARE(kit::Navigator::instance()->names(), QStringList{"/album?id=a"});
-    QVERIFY(_played.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(JumpBoTest)

@@ -1,4 +1,4 @@
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 #include <optional>
 

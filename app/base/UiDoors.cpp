@@ -1,8 +1,8 @@
-#include "shell/UiDoors.h"
+#include "base/UiDoors.h"
 
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcShell, "tavelo.shell")
+#include "base/BaseLog.h"
 
 namespace {
 
@@ -11,13 +11,13 @@ namespace {
 class LoggingDoors final : public UiDoors {
 public:
     QCoro::Task<QVariant> dialog(QString content, MongolDialogOptions options) override {
-        qCInfo(lcShell).noquote() << "dialog:" << options.title.value_or(QString()) << content;
+        qCInfo(lcBase).noquote() << "dialog:" << options.title.value_or(QString()) << content;
         co_return QVariant();
     }
     void closeDialog(QVariant) override {}
-    void toast(QString message) override { qCInfo(lcShell).noquote() << "toast:" << message; }
+    void toast(QString message) override { qCInfo(lcBase).noquote() << "toast:" << message; }
     QCoro::Task<> login() override {
-        qCInfo(lcShell) << "sign-in requested without a window";
+        qCInfo(lcBase) << "sign-in requested without a window";
         co_return;
     }
 };

@@ -1,6 +1,6 @@
 // The interface texts, written in Menk glyph codes. Every entry is exact to the code unit:
 // trailing spaces, line breaks and the "@album" placeholder are part of the text.
-#include "shell/Strings.h"
+#include "base/Strings.h"
 
 namespace {
 

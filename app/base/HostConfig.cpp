@@ -1,10 +1,10 @@
-#include "shell/HostConfig.h"
+#include "base/HostConfig.h"
 
 #include <QLoggingCategory>
 #include <QSslCertificate>
 #include <QtGlobal>
 
-Q_DECLARE_LOGGING_CATEGORY(lcShell)
+#include "base/BaseLog.h"
 
 namespace {
 
@@ -65,7 +65,7 @@ QSslConfiguration HostConfig::tlsConfiguration() {
         return tls;
     const QList<QSslCertificate> extra = QSslCertificate::fromPath(file, QSsl::Pem);
     if (extra.isEmpty())
-        qCWarning(lcShell)
+        qCWarning(lcBase)
             << "TAVELO_CA_FILE holds no PEM certificate; only the system's authorities are trusted";
     else
         tls.addCaCertificates(extra);
