@@ -308,7 +308,7 @@ void ApiDevserverTest::serviceFaults() {
         try {
             co_await p.postModel(
                 [](const QJsonObject& r) { return BaseApiProvider::parseList<SongBo>(r, SongBo::fromJson); },
-                QStringLiteral("/pcsong/getNewSong"), {.throwError = true});
+                QStringLiteral("/pcsong/getNewSong"), {.body = std::nullopt, .throwError = true});
         } catch (const Http200Error& error) {
             out = error.code();
             threw = true;
@@ -361,7 +361,7 @@ void ApiDevserverTest::serverThatNeverAnswers() {
     finish([](VersionProvider& p, int& code, QString& message) -> QCoro::Task<bool> {
         try {
             co_await p.postModel(VersionBo::fromJson, QStringLiteral("/home/getVersion"),
-                                 {.throwError = true});
+                                 {.body = std::nullopt, .throwError = true});
         } catch (const HttpNot200Error& error) {
             code = error.code();
             message = error.message();

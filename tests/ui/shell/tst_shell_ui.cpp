@@ -47,7 +47,7 @@ public:
 
 std::vector<kit::RoutePage> tabRoutes() {
     std::vector<kit::RoutePage> pages;
-    for (const QString& path : {"/tab/home", "/tab/search", "/tab/me", "/singer"})
+    for (const char* path : {"/tab/home", "/tab/search", "/tab/me", "/singer"})
         pages.push_back(AppScene::placeholderRoute(path));
     pages.push_back(AppScene::placeholderRoute(QStringLiteral("/scan/helpnotab"), false));
     return pages;

@@ -24,7 +24,7 @@ template <class T> std::optional<T> finish(QCoro::Task<T> task, int timeoutMs = 
         s->result = co_await std::move(t);
         s->done = true;
     }(std::move(task), state);
-    QTest::qWaitFor([&] { return state->done; }, timeoutMs);
+    (void)QTest::qWaitFor([&] { return state->done; }, timeoutMs);
     return state->done ? state->result : std::nullopt;
 }
 

@@ -104,7 +104,7 @@ void ApiErrorsTest::failureMatrix_data() {
     QTest::addColumn<QString>("failure");   // with throwError; "" for success
     QTest::addColumn<QStringList>("shown"); // what the user sees without it
 
-    const QString systemError = QStringLiteral("toast:") + tr("system_error");
+    const QString systemError = QStringLiteral("toast:") + ::tr("system_error");
     const auto answer = [](int status, const char* reason, const char* body) {
         return FixtureServer::Answer{status, reason, body, FixtureServer::Mode::answer, 0};
     };
@@ -171,7 +171,7 @@ void ApiErrorsTest::failureMatrix() {
     std::exception_ptr thrown;
     const auto thrower = [](BaseApiProvider& p, std::exception_ptr& out) -> QCoro::Task<std::optional<int>> {
         try {
-            const auto list = co_await p.postModel(songList, QStringLiteral("/x/list"), {.throwError = true});
+            const auto list = co_await p.postModel(songList, QStringLiteral("/x/list"), {.body = std::nullopt, .throwError = true});
             co_return list ? int(list->size()) : -1;
         } catch (...) {
             out = std::current_exception();
@@ -203,7 +203,7 @@ void ApiErrorsTest::transportFailuresHaveNoStatus() {
     std::exception_ptr thrown;
     [](BaseApiProvider& p, std::exception_ptr& out) -> QCoro::Task<> {
         try {
-            co_await p.postModel(songList, QStringLiteral("/x"), {.throwError = true});
+            co_await p.postModel(songList, QStringLiteral("/x"), {.body = std::nullopt, .throwError = true});
         } catch (...) {
             out = std::current_exception();
         }
@@ -262,7 +262,7 @@ void ApiErrorsTest::handleErrorTable_data() {
     QTest::addColumn<int>("kind"); // 0: Http200Error, 1: HttpNot200Error, 2: decoding, 3: anything else
     QTest::addColumn<int>("code");
     QTest::addColumn<QStringList>("shown");
-    const QString systemError = QStringLiteral("toast:") + tr("system_error");
+    const QString systemError = QStringLiteral("toast:") + ::tr("system_error");
     QTest::newRow("11") << 0 << 11 << QStringList{"dialog:m", "login"};
     QTest::newRow("12") << 0 << 12 << QStringList();
     QTest::newRow("1") << 0 << 1 << QStringList{"dialog:m"};

@@ -35,7 +35,7 @@ QList<Entry> readWords() {
         const QStringList tokens = line.simplified().split(u' ', Qt::SkipEmptyParts);
         if (tokens.isEmpty())
             continue;
-        Entry entry{tokens[0]};
+        Entry entry{tokens[0], false, {}};
         qsizetype i = 2;
         if (i < tokens.size() && tokens[i] == u"sep") {
             entry.separated = true;

@@ -153,7 +153,7 @@ private slots:
         _service.reset();
         _engine = nullptr;
         _songs = std::make_shared<FakeSongSource>();
-        for (const QString& id : {"1", "2", "3", "4", "5", "6"})
+        for (const char* id : {"1", "2", "3", "4", "5", "6"})
             _songs->details.insert(id, detailOf(id));
         _downloads = std::make_unique<FakeDownloads>();
         _handler = std::make_unique<TaveloAudioHandler>();

@@ -119,4 +119,4 @@ void JumpBoTest::jump() {
 }
 
 QTEST_GUILESS_MAIN(JumpBoTest)
-#include "tst_JumpBo.moc"
+#include "tst_jump.moc"

@@ -492,7 +492,7 @@ private slots:
         QFETCH(int, logins);
         auto* navigator = kit::Navigator::instance();
         std::vector<kit::RoutePage> pages;
-        for (const QString& p : {"/start", "/tab/home", "/tab/search", "/tab/me"}) {
+        for (const char* p : {"/start", "/tab/home", "/tab/search", "/tab/me"}) {
             kit::RoutePage page;
             page.path = p;
             pages.push_back(page);
@@ -512,7 +512,7 @@ private slots:
     void signingInFromTheRailOpensMe() {
         auto* navigator = kit::Navigator::instance();
         std::vector<kit::RoutePage> pages;
-        for (const QString& p : {"/tab/home", "/tab/me"}) {
+        for (const char* p : {"/tab/home", "/tab/me"}) {
             kit::RoutePage page;
             page.path = p;
             pages.push_back(page);
