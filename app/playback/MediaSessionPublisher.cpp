@@ -3,19 +3,13 @@
 #include "mediasession/BaseAudioHandler.h"
 #include "playback/PlayService.h"
 
-#ifdef TAVELO_HAS_MENK_UNICODE
 #include "mongol/MenkUnicode.h"
-#endif
 
 namespace {
 
 // The desktop shows titles with ordinary fonts, which know Unicode Mongolian, not Menk codes.
 QString toSystemText(const QString& menk) {
-#ifdef TAVELO_HAS_MENK_UNICODE
     return MenkUnicode::toUnicode(menk);
-#else
-    return menk;
-#endif
 }
 
 } // namespace
