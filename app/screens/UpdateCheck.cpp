@@ -8,7 +8,7 @@
 #include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "base/UrlUtil.h"
-#include "store/UpdateController.h"
+#include "screens/UpdateController.h"
 
 #include <QPointer>
 

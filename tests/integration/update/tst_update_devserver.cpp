@@ -9,7 +9,7 @@
 #include "screens/UpdateCheck.h"
 #include "base/Strings.h"
 #include "base/UrlUtil.h"
-#include "store/UpdateController.h"
+#include "screens/UpdateController.h"
 
 #include <QDir>
 #include <QJsonArray>

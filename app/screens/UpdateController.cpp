@@ -1,4 +1,4 @@
-#include "store/UpdateController.h"
+#include "screens/UpdateController.h"
 
 #include "base/HostConfig.h"
 #include "base/Strings.h"
