@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QQuickItem>
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 

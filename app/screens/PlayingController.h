@@ -4,6 +4,7 @@
 #include "screens/MyCreateAlbumController.h"
 #include "shell/BaseController.h"
 
+#include <QQuickItem>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
