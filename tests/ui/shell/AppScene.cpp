@@ -56,9 +56,9 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     const auto initialBinding = [&binding] {
         if (binding)
             binding();
-        kit::ServiceRegistry& services = kit::ServiceRegistry::instance();
-        if (!services.isRegistered<JumpNavigation>())
-            services::registerLinks(services);
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+        if (!registry.isRegistered<JumpNavigation>())
+            services::registerLinks(registry);
     };
     if (!MyApp::show(*_view, std::move(pages), initialBinding))
         return false;
