@@ -51,12 +51,15 @@ public:
 
     // The policy link: the policy page in the browser; the dialog stays.
     Q_INVOKABLE void openPolicy();
-    // "不同意": the application is not used without consent, so the dialog stays and the
-    // policy is shown again.
-    Q_INVOKABLE void _disagree();
-    // "同意": stores the consent and closes the dialog.
-    Q_INVOKABLE void _agree();
+    // The dialog's two buttons.
+    Q_INVOKABLE void disagree() { _disagree(); }
+    Q_INVOKABLE void agree() { _agree(); }
 
 private:
+    // "不同意": the application is not used without consent, so the dialog stays and the
+    // policy is shown again.
+    void _disagree();
+    // "同意": stores the consent and closes the dialog.
+    void _agree();
     explicit PrivacyConsent(QObject* parent = nullptr);
 };

@@ -119,7 +119,7 @@ Item {
                     }
                     TapHandler {
                         id: disagreeTap
-                        onTapped: PrivacyConsent._disagree()
+                        onTapped: PrivacyConsent.disagree()
                     }
                 }
 
@@ -143,7 +143,7 @@ Item {
                     }
                     TapHandler {
                         id: agreeTap
-                        onTapped: PrivacyConsent._agree()
+                        onTapped: PrivacyConsent.agree()
                     }
                 }
             }

@@ -428,7 +428,7 @@ private slots:
         QCOMPARE(navigator->dialogCount(), 1);
         QVERIFY(!answer);
         // Disagreeing shows the policy and keeps the dialog.
-        PrivacyConsent::instance()->_disagree();
+        PrivacyConsent::instance()->disagree();
         QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/privacy_v2.html")));
         QCOMPARE(navigator->dialogCount(), 1);
         _opened.reset();
@@ -436,7 +436,7 @@ private slots:
         QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/privacy_v2.html")));
         QVERIFY(!answer);
         // Agreeing stores it and closes.
-        PrivacyConsent::instance()->_agree();
+        PrivacyConsent::instance()->agree();
         QCOMPARE(navigator->dialogCount(), 0);
         QTRY_COMPARE(answer, std::optional<bool>(true));
         QCOMPARE(SharedUtil::getString(SharedKey::privacyAgreed, QString()), QStringLiteral("yes"));
