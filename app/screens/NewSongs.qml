@@ -18,7 +18,7 @@ Item {
             anchors.fill: parent
             model: page.controller.items
 
-            delegate: SongRow {
+            delegate: SongItem {
                 required property var modelData
                 required property int index
                 height: ListView.view.height

@@ -51,7 +51,7 @@ Item {
             Repeater {
                 model: page.controller.songs
 
-                SongRow {
+                SongItem {
                     required property var modelData
                     required property int index
                     height: songList.height

@@ -18,12 +18,12 @@ Item {
             anchors.fill: parent
             model: page.controller.items
 
-            delegate: SongRow {
+            delegate: SongItem {
                 required property var modelData
                 height: ListView.view.height
                 song: modelData
                 showImage: false
-                tappable: false
+                tapEnabled: false
             }
         }
     }

@@ -113,7 +113,7 @@ class TestPagesUi : public QObject {
         (void)QTest::qWaitFor(
             [&] {
                 for (QQuickItem* item :
-                     scene.findAll(QStringLiteral("albumTile")) + scene.findAll(QStringLiteral("songRow"))) {
+                     scene.findAll(QStringLiteral("albumTile")) + scene.findAll(QStringLiteral("songItem"))) {
                     if (!item->isVisible())
                         continue;
                     for (QQuickItem* child : item->childItems()) {
@@ -430,10 +430,10 @@ private slots:
         QVERIFY(scene.start(pages()));
         BaseController* controller = open(scene, route);
         QVERIFY(waitForStatus(controller, Status::Content));
-        QTRY_VERIFY(scene.findVisible(QStringLiteral("songRow")).size() >= 2);
-        QQuickItem* second = scene.findVisible(QStringLiteral("songRow")).at(1);
+        QTRY_VERIFY(scene.findVisible(QStringLiteral("songItem")).size() >= 2);
+        QQuickItem* second = scene.findVisible(QStringLiteral("songItem")).at(1);
         const QString name =
-            second->findChild<QQuickItem*>(QStringLiteral("songRowName"))->property("text").toString();
+            second->findChild<QQuickItem*>(QStringLiteral("songItemName"))->property("text").toString();
         scene.click(second);
         PlayService* service = PlayService::find();
         QTRY_VERIFY(service->currentSong() && service->currentSong()->name == name);
@@ -441,6 +441,111 @@ private slots:
         // The row of the song now current is marked.
         QTRY_COMPARE(second->property("selected").toBool(), true);
         Q_UNUSED(list);
+    }
+
+    // The row's menu on every list: "listen" plays the song, "listen_next" puts it right after
+    // the current one, and "delete" is offered on the user's own album only, where it asks
+    // after a pause and removes the song from the album.
+    void songMenuOnEveryList_data() {
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<bool>("tappable");
+        QTest::addColumn<bool>("deletable");
+        QTest::newRow("own album") << "/album?id=50001" << true << true;
+        QTest::newRow("collected album") << "/album?id=1010" << true << false;
+        QTest::newRow("singer") << "/singer?id=101" << true << false;
+        QTest::newRow("new songs") << "/new/song" << true << false;
+        QTest::newRow("vip songs") << "/vip/song?id=71" << false << false;
+    }
+
+    void songMenuOnEveryList() {
+        QFETCH(QString, route);
+        QFETCH(bool, tappable);
+        QFETCH(bool, deletable);
+        signIn();
+        AppScene scene;
+        QVERIFY(scene.start(pages()));
+        BaseController* controller = open(scene, route);
+        QVERIFY(waitForStatus(controller, Status::Content));
+        QTRY_VERIFY(scene.findVisible(QStringLiteral("songItem")).size() >= 2);
+        const auto rows = [&] { return scene.findVisible(QStringLiteral("songItem")); };
+        const auto idOf = [](QQuickItem* row) {
+            return row->property("song").toMap().value(QStringLiteral("id")).toString();
+        };
+        const auto more = [&](QQuickItem* row) -> QQuickItem* {
+            for (QQuickItem* button : scene.findVisible(QStringLiteral("songItemMore")))
+                if (row->isAncestorOf(button))
+                    return button;
+            return nullptr;
+        };
+        const auto choose = [&](QQuickItem* row, const QString& entry) {
+            QQuickItem* button = more(row);
+            if (!button)
+                return false;
+            scene.click(button);
+            QQuickItem* chosen = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        const QList<QQuickItem*> shown = scene.findVisible(entry);
+                        return (chosen = shown.isEmpty() ? nullptr : shown.first()) != nullptr;
+                    },
+                    3000))
+                return false;
+            scene.click(chosen);
+            return true;
+        };
+        PlayService* service = PlayService::find();
+        QVERIFY(service);
+
+        // A tap plays the whole list from that song; the members' list does nothing on a tap.
+        const PlayService::Song before = service->currentSong();
+        scene.click(rows().at(1));
+        if (tappable)
+            QTRY_COMPARE(service->currentSong() ? service->currentSong()->id : QString(), idOf(rows().at(1)));
+        QTest::qWait(200);
+        if (!tappable)
+            QCOMPARE(service->currentSong() ? service->currentSong()->id : QString(),
+                     before ? before->id : QString());
+
+        // "listen" plays the first song.
+        const QString first = idOf(rows().at(0));
+        QVERIFY(choose(rows().at(0), QStringLiteral("menuListen")));
+        QTRY_COMPARE(service->currentSong() ? service->currentSong()->id : QString(), first);
+        // The row of the song that plays is marked and has no menu, except on the members' list.
+        QTRY_COMPARE(rows().at(0)->property("selected").toBool(), tappable);
+        QCOMPARE(more(rows().at(0)) == nullptr, tappable);
+
+        // "listen_next" on the third song puts it right after the first, which keeps playing.
+        QQuickItem* third = rows().at(std::min<qsizetype>(2, rows().size() - 1));
+        const QString last = idOf(third);
+        QVERIFY(choose(third, QStringLiteral("menuListenNext")));
+        QTRY_VERIFY(service->playingList()->size() >= 2 && service->playingList()->at(1).id == last);
+        QCOMPARE(service->playingList()->at(0).id, first);
+        QCOMPARE(service->currentSong()->id, first);
+        QCOMPARE(std::count_if(service->playingList()->begin(), service->playingList()->end(),
+                               [&](const SongBo& song) { return song.id == last; }),
+                 1);
+
+        // The menu of another song: "delete" only on the user's own album.
+        QQuickItem* row = rows().at(1);
+        const QString removed = idOf(row);
+        QVERIFY(more(row));
+        scene.click(more(row));
+        QTRY_COMPARE(scene.findVisible(QStringLiteral("menuListenNext")).size(), 1);
+        QCOMPARE(scene.findVisible(QStringLiteral("menuDelete")).size(), deletable ? 1 : 0);
+        if (!deletable)
+            return;
+        const qsizetype count = rows().size();
+        _server.control("DELETE", QStringLiteral("log"));
+        scene.click(scene.findVisible(QStringLiteral("menuDelete")).first());
+        QTest::qWait(100);
+        // The pause comes first, then the question.
+        QCOMPARE(kit::Navigator::instance()->dialogCount(), 0);
+        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        scene.click(scene.find(QStringLiteral("confirmButton")));
+        QTRY_COMPARE(requests(QStringLiteral("/Palbum/deleteAlbumMusic")), 1);
+        QTRY_COMPARE(rows().size(), count - 1);
+        for (QQuickItem* left : rows())
+            QVERIFY(idOf(left) != removed);
     }
 
     // The app bar's arrow, the tab that is already current, and sign-out from deep down.
