@@ -13,6 +13,7 @@
 #include "DesktopRun.h"
 #include "DevServerProcess.h"
 #include "HostVersion.h"
+#include "ProcessFigures.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -38,46 +39,10 @@ struct Run {
     double cpuMs = 0;
 };
 
-QList<QByteArray> statusOf(qint64 pid, const char* file) {
-    QFile f(QStringLiteral("/proc/%1/%2").arg(pid).arg(QLatin1String(file)));
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
-    return f.readAll().split('\n');
-}
-
-// A line of the process's status in KiB: "VmRSS" now, "VmHWM" the peak so far.
-qint64 statusKb(qint64 pid, const QByteArray& name) {
-    for (const QByteArray& line : statusOf(pid, "status")) {
-        if (line.startsWith(name + ':'))
-            return line.mid(name.size() + 1).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
-
-double cpuMs(qint64 pid) {
-    const QList<QByteArray> lines = statusOf(pid, "stat");
-    if (lines.isEmpty())
-        return -1;
-    const QByteArray& text = lines.first();
-    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
-    if (fields.size() < 13)
-        return -1;
-    return (fields[11].toDouble() + fields[12].toDouble()) * 1000.0 / double(sysconf(_SC_CLK_TCK));
-}
-
 template <class T> T median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-void waitMs(int ms) {
-    QElapsedTimer clock;
-    clock.start();
-    while (clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
 }
 
 std::optional<Run> runOnce(const QString& program, bool tavelo, const QString& backend,
