@@ -2,6 +2,7 @@ pragma ComponentBehavior: Bound
 import QtQuick
 import Tavelo.Shell
 import Tavelo.Screens
+import Tavelo.Kit
 
 // The banner carousel: 500 × 200 pictures moving on by themselves, the centre one enlarged,
 // endless in both directions, with a row of dots under it.
@@ -22,6 +23,11 @@ Item {
         id: carousel
         count: banner.items.length
         held: view.dragging || press.active
+        // Hidden pages (another route on top), any dialog (the playing page is one) and a
+        // minimised window all stop the autoplay.
+        shown: banner.visible && Navigator.dialogCount === 0
+               && banner.Window.visibility !== Window.Minimized
+               && banner.Window.visibility !== Window.Hidden
     }
 
     PathView {

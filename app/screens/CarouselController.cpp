@@ -25,6 +25,14 @@ void CarouselController::setHeld(bool held) {
     _updateTimer();
 }
 
+void CarouselController::setShown(bool shown) {
+    if (shown == _shown)
+        return;
+    _shown = shown;
+    emit shownChanged();
+    _updateTimer();
+}
+
 void CarouselController::setAutoplayInterval(int ms) {
     if (ms == _timer.interval())
         return;
@@ -33,10 +41,11 @@ void CarouselController::setAutoplayInterval(int ms) {
 }
 
 void CarouselController::_updateTimer() {
-    const bool run = _count > 1 && !_held;
+    const bool run = _count > 1 && !_held && _shown;
     if (run == _timer.isActive())
         return;
-    // Letting go starts a full interval: the banner the user chose stays for a while.
+    // Letting go (or coming back into sight) starts a full interval: the banner the user chose
+    // stays for a while.
     if (run)
         _timer.start();
     else

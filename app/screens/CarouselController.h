@@ -5,7 +5,8 @@
 #include <QtQml/qqmlregistration.h>
 
 // The banner carousel's behaviour: which banner is current, how the next move is animated,
-// and the autoplay that moves on every 4 s unless the user holds or drags the carousel.
+// and the autoplay that moves on every 4 s unless the user holds or drags the carousel or
+// it is out of sight.
 class CarouselController : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -14,6 +15,9 @@ class CarouselController : public QObject {
     // How long the move to the current banner takes (ms).
     Q_PROPERTY(int moveDuration READ moveDuration NOTIFY moveDurationChanged)
     Q_PROPERTY(bool held READ held WRITE setHeld NOTIFY heldChanged)
+    // The carousel can be seen: its page is on top, uncovered, in a window that is not minimised.
+    // Out of sight it does not move (and so draws nothing).
+    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY shownChanged)
     Q_PROPERTY(
         int autoplayInterval READ autoplayInterval WRITE setAutoplayInterval NOTIFY autoplayIntervalChanged)
     Q_PROPERTY(bool autoplaying READ autoplaying NOTIFY autoplayingChanged)
@@ -31,6 +35,8 @@ public:
     int moveDuration() const { return _moveDuration; }
     bool held() const { return _held; }
     void setHeld(bool held);
+    bool shown() const { return _shown; }
+    void setShown(bool shown);
     int autoplayInterval() const { return _timer.interval(); }
     void setAutoplayInterval(int ms);
     bool autoplaying() const { return _timer.isActive(); }
@@ -47,6 +53,7 @@ signals:
     void currentIndexChanged();
     void moveDurationChanged();
     void heldChanged();
+    void shownChanged();
     void autoplayIntervalChanged();
     void autoplayingChanged();
 
@@ -58,5 +65,6 @@ private:
     int _currentIndex = 0;
     int _moveDuration = autoplayMoveMs;
     bool _held = false;
+    bool _shown = true;
     QTimer _timer;
 };

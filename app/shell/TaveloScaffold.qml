@@ -120,8 +120,10 @@ Item {
 
             Loader {
                 anchors.fill: parent
+                // Bound to the frame's value, not to the Loader's own source, which the Loader
+                // itself rewrites while it turns active: that was a binding loop.
+                active: FrameUtil.playingBar.toString().length > 0
                 source: FrameUtil.playingBar
-                active: source.toString().length > 0
             }
         }
     }

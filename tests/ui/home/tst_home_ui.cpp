@@ -17,11 +17,13 @@
 #include "screens/UpdateCheck.h"
 #include "shell/ToastHost.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QQuickItem>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -369,9 +371,53 @@ private slots:
         const int held = carousel->currentIndex();
         QTest::qWait(400);
         QCOMPARE(carousel->currentIndex(), held);
-        QTest::mouseRelease(&scene.view(), Qt::LeftButton, Qt::NoModifier, inside);
+        // Let go away from the banner, so that this is no tap that opens the banner's page.
+        QTest::mouseRelease(&scene.view(), Qt::LeftButton, Qt::NoModifier,
+                            scene.sceneRect(view).bottomLeft().toPoint() + QPoint(0, 150));
+        QCOMPARE(kit::Navigator::instance()->depth(), 1);
         QTRY_VERIFY(carousel->autoplaying());
         carousel->setAutoplayInterval(4000);
+    }
+
+    // Out of sight the carousel stands still, so a covered home page draws nothing.
+    void carouselRestsOutOfSight() {
+        AppScene scene;
+        QVERIFY(start(scene));
+        QVERIFY(waitForContent(scene));
+        auto* carousel =
+            scene.find(QStringLiteral("bannerModule"))->property("carousel").value<CarouselController*>();
+        auto* navigator = kit::Navigator::instance();
+        QVERIFY(carousel->autoplaying());
+
+        // Another page on top.
+        QVERIFY(navigator->push(QStringLiteral("/singers")));
+        QTRY_VERIFY(!carousel->autoplaying());
+        navigator->back();
+        QTRY_VERIFY(carousel->autoplaying());
+
+        // A dialog over the page (the playing page opens as one).
+        QTemporaryDir dir;
+        QFile file(dir.filePath(QStringLiteral("Cover.qml")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("import QtQuick\nRectangle { width: 400; height: 300; color: \"white\" }\n");
+        file.close();
+        auto shown = navigator->dialog(QUrl::fromLocalFile(file.fileName()));
+        QTRY_COMPARE(navigator->dialogCount(), 1);
+        QVERIFY(!carousel->autoplaying());
+        const int before = carousel->currentIndex();
+        carousel->setAutoplayInterval(100);
+        QTest::qWait(300);
+        QCOMPARE(carousel->currentIndex(), before);
+        navigator->closeDialog();
+        QTRY_VERIFY(carousel->autoplaying());
+        QTRY_VERIFY(carousel->currentIndex() != before);
+        carousel->setAutoplayInterval(4000);
+
+        // A minimised window.
+        scene.view().showMinimized();
+        QTRY_VERIFY(!carousel->autoplaying());
+        scene.view().showNormal();
+        QTRY_VERIFY(carousel->autoplaying());
     }
 
     void songStripsScrollSideways() {
