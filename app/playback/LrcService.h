@@ -42,20 +42,27 @@ public:
     int currentIndex() const;
     QVariantList linesForQml() const;
 
-    void _fillLrc(const SongDetailBo& song);
+    // Shows the lyrics of `song` (its name and singer when it has none).
+    void fillLrc(const SongDetailBo& song) { _fillLrc(song); }
+    // Sets the line being sung at `position`.
+    void track(std::chrono::microseconds position) { _track(position); }
     // The timed lines of an LRC text, in the order of the text. Lines without a readable time
     // tag (blank, untimed, unclosed, or a tag such as "ti:" that is no time) are left out.
-    static QList<LrcLineBo> _parse(const QString& lrc);
+    static QList<LrcLineBo> parse(const QString& lrc) { return _parse(lrc); }
     // "mm:ss.xx", "h:mm:ss.xx" or "ss.xx"; nothing when a field is not a number.
-    static std::optional<std::chrono::microseconds> _parseDuration(const QString& tag);
-    // Sets the line being sung at `position`.
-    void _track(std::chrono::microseconds position);
+    static std::optional<std::chrono::microseconds> parseDuration(const QString& tag) {
+        return _parseDuration(tag);
+    }
 
 signals:
     void linesChanged();
     void currentLineChanged();
 
 private:
+    void _fillLrc(const SongDetailBo& song);
+    static QList<LrcLineBo> _parse(const QString& lrc);
+    static std::optional<std::chrono::microseconds> _parseDuration(const QString& tag);
+    void _track(std::chrono::microseconds position);
     void _setLines(QList<LrcLineBo> lines, bool timed);
     void _setCurrentLine(const LrcLineBo& line);
 

@@ -13,7 +13,6 @@ public:
     explicit AlbumsController(QString groupId, QObject* parent = nullptr);
 
     void onReload() override;
-    QCoro::Task<> _load();
     // Opens album `index`.
     Q_INVOKABLE void open(int index);
 
@@ -21,6 +20,8 @@ public:
     const QList<AlbumBo>& albums() const { return _albums; }
 
 private:
+    QCoro::Task<> _load();
+
     QString _groupId;
     QList<AlbumBo> _albums;
 };

@@ -33,9 +33,6 @@ public:
     // album the section's way (created: deleted; collected: uncollected). Other types stop after
     // the confirmation.
     QCoro::Task<> deleteAlbumIfNeed(AlbumBo album, qint64 type);
-    QCoro::Task<std::optional<bool>> _confirmDeleteAlbum(const AlbumBo& album);
-    // Removes album `albumId` from every section of `type` and tells the views once.
-    void _deleteAlbumNotify(qint64 type, const QString& albumId);
 
     // For the views: album `index` of section `section`.
     Q_INVOKABLE void openAlbum(int section, int index);
@@ -51,6 +48,9 @@ signals:
     void meChanged();
 
 private:
+    QCoro::Task<std::optional<bool>> _confirmDeleteAlbum(const AlbumBo& album);
+    // Removes album `albumId` from every section of `type` and tells the views once.
+    void _deleteAlbumNotify(qint64 type, const QString& albumId);
     void _setPageState(Me value, Status status);
     const AlbumBo* _album(int section, int index) const;
 

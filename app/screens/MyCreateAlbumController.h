@@ -34,9 +34,9 @@ public:
     QVariantList albumsForQml() const;
 
     void onReload() override;
-    QCoro::Task<> _load();
 
 private:
+    QCoro::Task<> _load();
     void _setPageState(Albums value, Status status);
 
     AlbumProvider* _albums;

@@ -33,8 +33,6 @@ public:
 
     // Destination `index` of the rail: the tab at that position, if any.
     Q_INVOKABLE void onDestinationClick(int index);
-    // Opens the tab's page; the Me tab asks for a sign-in first.
-    static void _onTabClick(const TaveloTab& tab);
     // The service's help pages in the browser.
     Q_INVOKABLE void openHelp();
     // The current song's cover: opens the playing page through the registered PlayingOpener.
@@ -54,6 +52,8 @@ signals:
 private:
     explicit FrameUtil(QObject* parent = nullptr);
     void _followNavigator();
+    // Opens the tab's page; the Me tab asks for a sign-in first.
+    static void _onTabClick(const TaveloTab& tab);
 
     int _currentTab = -1;
     QUrl _playingBar;

@@ -12,7 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString lrc = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QList<LrcLineBo> lines = LrcService::_parse(lrc);
+    const QList<LrcLineBo> lines = LrcService::parse(lrc);
 
     // Walk the text the way the parser promises to read it and match each timed line in turn.
     qsizetype next = 0;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const qsizetype close = piece.indexOf(QLatin1Char(']'));
         if (close < 0)
             continue;
-        const auto time = LrcService::_parseDuration(piece.mid(1, close - 1));
+        const auto time = LrcService::parseDuration(piece.mid(1, close - 1));
         if (!time)
             continue;
         if (next >= lines.size())
@@ -45,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             __builtin_trap();
     }
     // The tag reader alone, on the whole text: the same bounds hold for anything it accepts.
-    if (const auto time = LrcService::_parseDuration(lrc)) {
+    if (const auto time = LrcService::parseDuration(lrc)) {
         if (time->count() > 4'000'000'000'000'000LL || time->count() < -4'000'000'000'000'000LL)
             __builtin_trap();
     }

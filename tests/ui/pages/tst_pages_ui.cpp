@@ -5,6 +5,9 @@
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "base/NowPlaying.h"
+#include "base/Strings.h"
+#include "base/UrlUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/ApiSongSource.h"
 #include "playback/NowPlayingMirror.h"
@@ -21,12 +24,8 @@
 #include "screens/UpdateCheck.h"
 #include "screens/VipBuyListController.h"
 #include "screens/VipSongController.h"
-#include "shell/FrameUtil.h"
-#include "base/NowPlaying.h"
-#include "base/Strings.h"
 #include "shell/TaveloPage.h"
 #include "shell/ToastHost.h"
-#include "base/UrlUtil.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -560,7 +559,7 @@ private slots:
         _server.control("DELETE", QStringLiteral("log"));
 
         // The rail's home destination while home is current: nothing stacks, nothing reloads.
-        FrameUtil::_onTabClick(TaveloTab::home);
+        scene.click(scene.find(QStringLiteral("railDestination%1").arg(TaveloTab::home.position())));
         QTest::qWait(200);
         QCOMPARE(navigator->depth(), 1);
         QCOMPARE(requests(QStringLiteral("/home/homelist")), 0);
@@ -590,7 +589,7 @@ private slots:
         // Sign-out from the Me page deep in the stack leaves the home page alone.
         navigator->push(QStringLiteral("/albums?id=501"));
         navigator->push(QStringLiteral("/album?id=1002"));
-        FrameUtil::_onTabClick(TaveloTab::me);
+        scene.click(scene.find(QStringLiteral("railDestination%1").arg(TaveloTab::me.position())));
         QTRY_COMPARE(navigator->currentPath(), QStringLiteral("/tab/me"));
         auto* me = qobject_cast<MeController*>(topController());
         QVERIFY(waitForStatus(me, Status::Content));

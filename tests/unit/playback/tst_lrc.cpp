@@ -39,7 +39,7 @@ private slots:
     void parseDuration() {
         QFETCH(QString, tag);
         QFETCH(std::optional<microseconds>, expected);
-        QCOMPARE(LrcService::_parseDuration(tag), expected);
+        QCOMPARE(LrcService::parseDuration(tag), expected);
     }
 
     void parse_data() {
@@ -62,7 +62,7 @@ private slots:
     void parse() {
         QFETCH(QString, text);
         QFETCH(QList<LrcLineBo>, expected);
-        QCOMPARE(LrcService::_parse(text), expected);
+        QCOMPARE(LrcService::parse(text), expected);
     }
 
     void tracking_data() {
@@ -88,9 +88,9 @@ private slots:
         LrcService service;
         SongDetailBo song;
         song.lrc = text;
-        service._fillLrc(song);
+        service.fillLrc(song);
         for (int i = 0; i < positions.size(); ++i) {
-            service._track(positions.at(i));
+            service.track(positions.at(i));
             const QString want = expected.at(i) == QLatin1String("-") ? QString() : expected.at(i);
             QCOMPARE(service.currentLine().text, want);
             if (want.isEmpty())
@@ -102,8 +102,8 @@ private slots:
         LrcService service;
         SongDetailBo withLyrics;
         withLyrics.lrc = QStringLiteral("[00:01.00]one\n[00:02.00]two");
-        service._fillLrc(withLyrics);
-        service._track(5s);
+        service.fillLrc(withLyrics);
+        service.track(5s);
         QCOMPARE(service.currentLine().text, QStringLiteral("two"));
 
         SongDetailBo plain;
@@ -111,12 +111,12 @@ private slots:
         plain.sn = QStringLiteral("Singer");
         plain.lrc = QString();
         QSignalSpy linesChanged(&service, &LrcService::linesChanged);
-        service._fillLrc(plain);
+        service.fillLrc(plain);
         QCOMPARE(linesChanged.count(), 1);
         QCOMPARE(service.lines(), lines({{0s, "Name"}, {0s, "Singer"}}));
         // No line of the song before stays lit, and none of these two is "sung".
         QCOMPARE(service.currentLine(), LrcLineBo::empty());
-        service._track(30s);
+        service.track(30s);
         QCOMPARE(service.currentLine(), LrcLineBo::empty());
         QCOMPARE(service.currentIndex(), -1);
     }
