@@ -6,11 +6,9 @@ import Tavelo.Shell
 import Tavelo.Screens
 
 // The lyrics: one vertical column per line, left to right, the line being sung in the primary
-// colour and kept in view by the page's controller.
+// colour and kept in view.
 ListView {
     id: list
-
-    required property PlayingController controller
 
     objectName: "lrcList"
     orientation: ListView.Horizontal
@@ -31,6 +29,7 @@ ListView {
     MouseWheelHorizontalDispatcher {
         list: list
     }
-
-    Component.onCompleted: list.controller.attachLrcList(list)
+    LrcScroller {
+        list: list
+    }
 }

@@ -51,12 +51,15 @@ LrcScroller::~LrcScroller() {
 }
 
 void LrcScroller::attach(QQuickItem* list) {
+    if (list == _list)
+        return;
     for (const QMetaObject::Connection& watcher : std::as_const(_watchers))
         disconnect(watcher);
     _watchers.clear();
     _animation.stop();
     _animation.setTargetObject(list);
     _list = list;
+    emit listChanged();
     if (!list || !_service)
         return;
     _watchers << connect(_service, &LrcService::linesChanged, this, &LrcScroller::_schedule)

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QQuickItem>
 #include <QObject>
 #include <QPointer>
 #include <QPropertyAnimation>
+#include <QQuickItem>
+#include <QtQml/qqmlregistration.h>
 
 #include <optional>
 
@@ -13,8 +14,13 @@ class QQuickItem;
 // Keeps the line being sung in view in the sideways lyrics list: whenever the lines or the
 // current line change, and the current line is not comfortably inside the visible lines, the
 // list scrolls (200 ms, linear) so that it stands at the start, the middle or the end.
+// Sits inside the lyrics list it scrolls:
+//   LrcScroller { list: list }
 class LrcScroller : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    // The ListView to keep scrolled; null detaches.
+    Q_PROPERTY(QQuickItem* list READ list WRITE attach NOTIFY listChanged)
 
 public:
     // Where to scroll: the line and the fraction of the view, from its leading edge, at which
@@ -33,10 +39,13 @@ public:
     explicit LrcScroller(LrcService* service = nullptr, QObject* parent = nullptr);
     ~LrcScroller() override;
 
-    // The ListView to keep scrolled; null detaches.
+    QQuickItem* list() const { return _list; }
     void attach(QQuickItem* list);
     // Runs the rule now (after the list has laid out its delegates).
     void keepInView();
+
+signals:
+    void listChanged();
 
 private:
     void _schedule();

@@ -2,6 +2,8 @@
 
 #include "account/UserUtil.h"
 #include "api/AlbumProvider.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/PlayService.h"
@@ -9,12 +11,6 @@
 #include "screens/MyCreateAlbumController.h"
 #include "screens/ScreensLog.h"
 #include "screens/ShareDoor.h"
-#include "base/Strings.h"
-#include "base/UiDoors.h"
-
-#include <QQuickItem>
-#include <QQuickWindow>
-#include <QTimer>
 
 PlayingController::PlayingController(ShareDoor* share, AlbumProvider* albums, QObject* parent)
     : BaseController(parent)
@@ -32,31 +28,28 @@ void PlayingController::setShown(bool shown) {
     emit shownChanged();
 }
 
-void PlayingController::onReady(QQuickItem* page) {
-    if (_readyRequested)
+void PlayingController::onFrameDrawn() {
+    if (!awaitingFrame())
         return;
-    _readyRequested = true;
-    QPointer<PlayingController> self(this);
-    const auto slideUp = [self] {
-        if (self && !self->_closing)
-            self->setShown(true);
-    };
-    QQuickWindow* window = page ? page->window() : nullptr;
-    if (!window) {
-        QTimer::singleShot(0, this, slideUp);
+    _drawn = true;
+    emit awaitingFrameChanged();
+    setShown(true);
+}
+
+void PlayingController::_setClosing() {
+    if (_closing)
         return;
-    }
-    // The page starts below the window; the slide starts once that first frame is out.
-    connect(window, &QQuickWindow::frameSwapped, this, slideUp,
-            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
-    window->update();
+    const bool awaiting = awaitingFrame();
+    _closing = true;
+    if (awaiting != awaitingFrame())
+        emit awaitingFrameChanged();
 }
 
 void PlayingController::collapse() {
     // A second request (a double click) must not cut the slide short.
     if (_closing)
         return;
-    _closing = true;
+    _setClosing();
     if (!_shown) {
         // Not up yet: there is no slide whose end would close the page.
         onSlideEnded();
@@ -68,7 +61,7 @@ void PlayingController::collapse() {
 void PlayingController::onSlideEnded() {
     if (_shown)
         return;
-    _closing = true;
+    _setClosing();
     kit::Navigator::instance()->closeDialog();
 }
 
@@ -123,12 +116,7 @@ void PlayingController::share() {
     _share->share(service->currentSong()->id);
 }
 
-void PlayingController::attachLrcList(QQuickItem* list) {
-    _lrcScroller.attach(list);
-}
-
 void PlayingController::onClose() {
-    _lrcScroller.attach(nullptr);
     if (_ownsPicker) {
         _ownsPicker = false;
         kit::ServiceRegistry::instance().remove<MyCreateAlbumController>();

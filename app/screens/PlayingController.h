@@ -1,10 +1,8 @@
 #pragma once
 
-#include "screens/LrcScroller.h"
 #include "screens/MyCreateAlbumController.h"
 #include "shell/BaseController.h"
 
-#include <QQuickItem>
 #include <QPointer>
 #include <QString>
 #include <QVariant>
@@ -15,17 +13,18 @@
 #include <optional>
 
 class AlbumProvider;
-class QQuickItem;
 class ShareDoor;
 
-// The playing page while it is open: whether it is slid into view, the lyrics list's scrolling,
-// and what its buttons do (add the song to an album, share it).
+// The playing page while it is open: whether it is slid into view, and what its buttons do
+// (add the song to an album, share it).
 class PlayingController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("created by Playing.show")
     // Whether the page is slid into place; false while it comes up and while it goes away.
     Q_PROPERTY(bool shown READ shown NOTIFY shownChanged)
+    // Whether the page's next drawn frame should be reported (through onFrameDrawn).
+    Q_PROPERTY(bool awaitingFrame READ awaitingFrame NOTIFY awaitingFrameChanged)
     // The album picker's page state: null until the picker is first asked for.
     Q_PROPERTY(MyCreateAlbumController* albumPicker READ albumPicker NOTIFY albumPickerChanged)
 
@@ -37,8 +36,9 @@ public:
     bool shown() const { return _shown; }
     void setShown(bool shown);
 
-    // The page has been built: it slides up once its first frame is on screen.
-    Q_INVOKABLE void onReady(QQuickItem* page);
+    bool awaitingFrame() const { return !_drawn && !_closing; }
+    // The page's first frame is on screen (it starts below the window): it slides up now.
+    Q_INVOKABLE void onFrameDrawn();
     // Slides the page away; it closes when the slide has ended.
     Q_INVOKABLE void collapse();
     // The page's slide has ended.
@@ -54,25 +54,23 @@ public:
     // The share button: the current song.
     Q_INVOKABLE void share();
 
-    // The lyrics list of the page.
-    Q_INVOKABLE void attachLrcList(QQuickItem* list);
-    LrcScroller& lrcScroller() { return _lrcScroller; }
-
     void onClose() override;
 
 signals:
     void shownChanged();
+    void awaitingFrameChanged();
     // The picker panel should open.
     void albumPickerRequested();
     void albumPickerChanged();
 
 private:
+    void _setClosing();
+
     ShareDoor* _share;
     AlbumProvider* _albums;
     bool _shown = false;
     bool _closing = false;
-    bool _readyRequested = false;
+    bool _drawn = false;
     bool _ownsPicker = false;
     QPointer<MyCreateAlbumController> _albumPicker;
-    LrcScroller _lrcScroller;
 };

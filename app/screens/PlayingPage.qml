@@ -162,7 +162,6 @@ Item {
 
             Lrc {
                 objectName: "lrcList"
-                controller: page.controller
                 anchors.left: centre.right
                 anchors.leftMargin: 40
                 anchors.verticalCenter: parent.verticalCenter
@@ -196,5 +195,10 @@ Item {
         }
     }
 
-    Component.onCompleted: page.controller.onReady(page)
+    // The page starts below the window; it slides up once that first frame is out.
+    Connections {
+        target: page.Window.window
+        enabled: page.controller.awaitingFrame
+        function onFrameSwapped() { page.controller.onFrameDrawn() }
+    }
 }
