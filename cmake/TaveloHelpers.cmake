@@ -19,6 +19,8 @@ function(tavelo_add_test)
     cmake_parse_arguments(T "DBUS" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     target_link_libraries(${T_NAME} PRIVATE Qt6::Test ${T_LIBS})
+    # Shared test helpers (the test program's registry).
+    target_include_directories(${T_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests/support")
     set(wrapper "${PROJECT_SOURCE_DIR}/tests/run-isolated")
     if(T_DBUS)
         add_test(NAME ${T_NAME} COMMAND ${wrapper} --dbus $<TARGET_FILE:${T_NAME}>)

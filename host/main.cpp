@@ -62,8 +62,9 @@ int main(int argc, char* argv[]) {
     });
     const SceneProbe probe(window.view());
     // Everything after the program name goes to the entry point, which ignores it.
-    runApp(window.view(), application.arguments().mid(1));
+    std::unique_ptr<AppRun> run = runApp(window.view(), application.arguments().mid(1));
     const int code = application.exec();
-    shutdownApp();
+    // Everything the run made goes now, while the application object still exists.
+    run.reset();
     return code;
 }

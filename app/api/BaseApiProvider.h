@@ -62,7 +62,7 @@ public:
 
     // The registered provider of type P; one is made and registered when there is none.
     template <class P> static P& find() {
-        kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
         if (P* found = registry.find<P>())
             return *found;
         return *registry.put<P>(std::make_unique<P>());

@@ -32,7 +32,7 @@ LrcService::~LrcService() {
 }
 
 LrcService* LrcService::find() {
-    return kit::ServiceRegistry::instance().find<LrcService>();
+    return kit::ServiceRegistry::current().find<LrcService>();
 }
 
 LrcService* LrcService::create(QQmlEngine*, QJSEngine*) {

@@ -1,12 +1,12 @@
 #include "playback/PlayService.h"
 
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/PlaybackLog.h"
 #include "playback/PlayerEngine.h"
 #include "playback/SongSource.h"
 #include "playback/StringUtil.h"
-#include "base/Strings.h"
-#include "base/UiDoors.h"
 #include "store/DownloadService.h"
 
 #include <QJSEngine>
@@ -57,7 +57,7 @@ PlayService::~PlayService() {
 }
 
 PlayService* PlayService::find() {
-    return kit::ServiceRegistry::instance().find<PlayService>();
+    return kit::ServiceRegistry::current().find<PlayService>();
 }
 
 PlayService* PlayService::create(QQmlEngine*, QJSEngine*) {

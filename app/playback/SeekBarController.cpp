@@ -26,7 +26,7 @@ SeekBarController::~SeekBarController() {
 }
 
 SeekBarController* SeekBarController::forPlayBar() {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     if (!registry.isRegistered<SeekBarController>(playBarTag)) {
         registry.lazyPut<SeekBarController>([] { return std::make_unique<SeekBarController>(); }, playBarTag,
                                             true);

@@ -40,7 +40,7 @@ template <class C> kit::RoutePage untagged(const TaveloPage& page, const char* v
     entry.component = screen(view);
     entry.binding = [](const kit::RouteParameters&) { BaseController::put(std::make_unique<C>()); };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::instance().find<C>();
+        return kit::ServiceRegistry::current().find<C>();
     };
     return entry;
 }
@@ -54,7 +54,7 @@ template <class C> kit::RoutePage tagged(const TaveloPage& page, const char* vie
         BaseController::put(std::make_unique<C>(idOf(parameters)), idOf(parameters));
     };
     entry.controller = [](const kit::RouteParameters& parameters) -> QObject* {
-        return kit::ServiceRegistry::instance().find<C>(idOf(parameters));
+        return kit::ServiceRegistry::current().find<C>(idOf(parameters));
     };
     return entry;
 }
@@ -65,12 +65,12 @@ kit::RoutePage home() {
     kit::RoutePage entry = route(TaveloPage::tabHome);
     entry.component = screen("Home");
     entry.binding = [](const kit::RouteParameters&) {
-        kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
         BaseController::put(std::make_unique<HomeController>(
             *registry.find<JumpNavigation>(), *PrivacyConsent::instance(), registry.find<UpdateCheck>()));
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::instance().find<HomeController>();
+        return kit::ServiceRegistry::current().find<HomeController>();
     };
     return entry;
 }
@@ -85,10 +85,10 @@ kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
     kit::RoutePage entry = route(page, withFrame);
     entry.component = screen("ScanHelp");
     entry.binding = [withFrame](const kit::RouteParameters&) {
-        kit::ServiceRegistry::instance().put(std::make_unique<ScanHelpController>(withFrame));
+        kit::ServiceRegistry::current().put(std::make_unique<ScanHelpController>(withFrame));
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::instance().find<ScanHelpController>();
+        return kit::ServiceRegistry::current().find<ScanHelpController>();
     };
     return entry;
 }

@@ -45,7 +45,7 @@ public:
     }
     void startWordDatabase() override {
         // The on-screen keyboard finds the word database here; it opens in the background.
-        auto* words = kit::ServiceRegistry::instance().put(std::make_unique<ime::DbOther>(), QString(), true);
+        auto* words = kit::ServiceRegistry::current().put(std::make_unique<ime::DbOther>(), QString(), true);
         words->init();
     }
     bool registerWindowReady() override {
@@ -87,14 +87,18 @@ QCoro::Task<> start(QQuickView& view, QUrl root) {
 
 } // namespace
 
-void runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent) {
-    Q_UNUSED(arguments); // the application takes nothing from its command line
-    start(view, rootComponent);
-}
+AppRun::AppRun() = default;
 
-void shutdownApp() {
+AppRun::~AppRun() {
     kit::Navigator::instance()->reset();
-    kit::ServiceRegistry::instance().reset();
+    _registry.reset();
     // The media session went with the registry.
     audioHandler = nullptr;
+}
+
+std::unique_ptr<AppRun> runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent) {
+    Q_UNUSED(arguments); // the application takes nothing from its command line
+    auto run = std::make_unique<AppRun>();
+    start(view, rootComponent);
+    return run;
 }

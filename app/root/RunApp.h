@@ -1,16 +1,34 @@
 #pragma once
 
+#include "kit/ServiceRegistry.h"
+
 #include <QStringList>
 #include <QUrl>
 
+#include <memory>
+
 class QQuickView;
+
+// One run of the application: it owns the run's service registry, installed for as long as the
+// run lasts. Ending it closes the pages and every long-lived service, newest first, so the host
+// ends it after the event loop and before the application object goes.
+class AppRun {
+public:
+    AppRun();
+    ~AppRun();
+    AppRun(const AppRun&) = delete;
+    AppRun& operator=(const AppRun&) = delete;
+
+    kit::ServiceRegistry& registry() { return _registry; }
+
+private:
+    kit::ServiceRegistry _registry;
+    kit::ServiceRegistry::Installed _installed{_registry};
+};
 
 // The application's entry point. The host hands over its hidden main window and its command
 // line (which the application ignores); start-up then runs in its fixed order on the event
 // loop. A failed start logs its cause and ends the process with a non-zero code, so no
 // invisible process is left behind.
-void runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent = {});
-
-// Closes the pages and the long-lived services while the application object still exists.
-// The host calls it when the event loop has ended.
-void shutdownApp();
+[[nodiscard]] std::unique_ptr<AppRun> runApp(QQuickView& view, const QStringList& arguments,
+                                             const QUrl& rootComponent = {});

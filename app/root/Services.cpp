@@ -1,6 +1,9 @@
 #include "root/Services.h"
 
 #include "account/UserUtil.h"
+#include "base/HostConfig.h"
+#include "base/NowPlaying.h"
+#include "base/UiDoors.h"
 #include "kit/ServiceRegistry.h"
 #include "mediasession/MediaSession.h"
 #include "playback/ApiSongSource.h"
@@ -11,12 +14,9 @@
 #include "playback/RealmQueueStore.h"
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
+#include "root/PlayServiceRequests.h"
 #include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
-#include "base/HostConfig.h"
-#include "base/NowPlaying.h"
-#include "base/UiDoors.h"
-#include "root/PlayServiceRequests.h"
 #include "screens/JumpNavigation.h"
 #include "screens/Playing.h"
 #include "screens/PlayingPageOpener.h"
@@ -91,7 +91,7 @@ QCoro::Task<bool> startMediaSession() {
     // Without a desktop session the handler still keeps what is published; that is no failure.
     // The registry closes the session in the ordered shutdown, after the play service that
     // publishes through it and while the bus connection still exists.
-    auto* session = kit::ServiceRegistry::instance().put(
+    auto* session = kit::ServiceRegistry::current().put(
         std::make_unique<mediasession::MediaSession>(std::make_unique<TaveloAudioHandler>()), QString(),
         true);
     audioHandler = static_cast<TaveloAudioHandler*>(session->handler());
@@ -99,7 +99,7 @@ QCoro::Task<bool> startMediaSession() {
 }
 
 void registerViewServices() {
-    kit::ServiceRegistry::instance().put(std::make_unique<ImageCache>(), QString(), true);
+    kit::ServiceRegistry::current().put(std::make_unique<ImageCache>(), QString(), true);
 }
 
 void registerLinks(kit::ServiceRegistry& registry) {
@@ -110,7 +110,7 @@ void registerLinks(kit::ServiceRegistry& registry) {
 }
 
 void registerInitialServices() {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     // The play service looks the download service up when it is made: this one comes first.
     auto downloads = std::make_unique<RealmDownloadService>();
     downloads->start();

@@ -1,9 +1,9 @@
 #include "root/SignInDialog.h"
 
 #include "account/login/LoginController.h"
+#include "base/HostConfig.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
-#include "base/HostConfig.h"
 
 #include <QPointer>
 
@@ -22,7 +22,7 @@ SignInDialog::SignInDialog(ControllerFactory makeController)
 }
 
 QCoro::Task<> SignInDialog::open() {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     if (LoginController* open = registry.find<LoginController>()) {
         // The dialog is up already (a guard and a request both asked): wait for it to go.
         co_await qCoro(open, &QObject::destroyed);

@@ -10,7 +10,7 @@ MyCreateAlbumController::MyCreateAlbumController(AlbumProvider* albums, QObject*
     , _albums(albums ? albums : &BaseApiProvider::find<AlbumProvider>()) {}
 
 MyCreateAlbumController* MyCreateAlbumController::findOrPut() {
-    if (auto* found = kit::ServiceRegistry::instance().find<MyCreateAlbumController>())
+    if (auto* found = kit::ServiceRegistry::current().find<MyCreateAlbumController>())
         return found;
     return BaseController::put(std::make_unique<MyCreateAlbumController>());
 }

@@ -15,7 +15,7 @@ Playing::Playing(std::unique_ptr<ShareDoor> share, QObject* parent)
 Playing::~Playing() = default;
 
 Playing* Playing::find() {
-    return kit::ServiceRegistry::instance().find<Playing>();
+    return kit::ServiceRegistry::current().find<Playing>();
 }
 
 Playing* Playing::create(QQmlEngine*, QJSEngine*) {
@@ -35,7 +35,7 @@ void Playing::_setPlayingShowing(bool showing) {
 void Playing::show() {
     kit::Navigator* navigator = kit::Navigator::instance();
     if (navigator->dialogCount() > 0) {
-        if (auto* controller = kit::ServiceRegistry::instance().find<PlayingController>()) {
+        if (auto* controller = kit::ServiceRegistry::current().find<PlayingController>()) {
             controller->collapse();
             _setPlayingShowing(false);
         }
@@ -45,7 +45,7 @@ void Playing::show() {
 }
 
 QCoro::Task<> Playing::_open() {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     auto* controller = BaseController::put(std::make_unique<PlayingController>(_share.get()));
     _setPlayingShowing(true);
     QPointer<Playing> self(this);

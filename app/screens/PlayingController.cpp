@@ -72,7 +72,7 @@ void PlayingController::onAddAlbumClicked() {
     }
     if (!_albumPicker) {
         // Made on the picker's first use; one another page registered is used as it is.
-        _ownsPicker = !kit::ServiceRegistry::instance().isRegistered<MyCreateAlbumController>();
+        _ownsPicker = !kit::ServiceRegistry::current().isRegistered<MyCreateAlbumController>();
         _albumPicker = MyCreateAlbumController::findOrPut();
         emit albumPickerChanged();
     }
@@ -119,7 +119,7 @@ void PlayingController::share() {
 void PlayingController::onClose() {
     if (_ownsPicker) {
         _ownsPicker = false;
-        kit::ServiceRegistry::instance().remove<MyCreateAlbumController>();
+        kit::ServiceRegistry::current().remove<MyCreateAlbumController>();
     }
     BaseController::onClose();
 }

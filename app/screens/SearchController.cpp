@@ -82,7 +82,7 @@ void SearchController::openSinger(int index) {
         return;
     JumpBo link;
     link.singerid = _value->singer.at(index).id; // the singer's own page
-    if (JumpNavigation* jumps = kit::ServiceRegistry::instance().find<JumpNavigation>())
+    if (JumpNavigation* jumps = kit::ServiceRegistry::current().find<JumpNavigation>())
         jumps->jump(link);
     else
         qCWarning(lcScreens) << "no link navigation to open a singer";
@@ -91,7 +91,7 @@ void SearchController::openSinger(int index) {
 void SearchController::playSong(int index) {
     if (!_value || index < 0 || index >= _value->list.size())
         return;
-    if (PlayService* service = kit::ServiceRegistry::instance().find<PlayService>())
+    if (PlayService* service = kit::ServiceRegistry::current().find<PlayService>())
         service->play(_value->list.at(index));
     else
         qCWarning(lcScreens) << "no play service to play a search result";

@@ -37,7 +37,7 @@ QUrl ShareController::component() {
 }
 
 QCoro::Task<> ShareController::show(QString songId) {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     // One share dialog at a time: a second request replaces nothing while one is open.
     if (registry.find<ShareController>())
         co_return;

@@ -1,13 +1,13 @@
 #include "screens/UpdateCheck.h"
 
 #include "api/VersionProvider.h"
-#include "kit/Navigator.h"
-#include "kit/ServiceRegistry.h"
-#include "screens/ScreensLog.h"
 #include "base/HostConfig.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "base/UrlUtil.h"
+#include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
+#include "screens/ScreensLog.h"
 #include "screens/UpdateController.h"
 
 #include <QPointer>
@@ -67,7 +67,7 @@ void UpdateCheck::openWeb(const QString& address) {
 }
 
 QCoro::Task<> UpdateCheck::openUpdate(QString address, bool closable) {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     // A controller still registered is reused: its download is not started twice.
     QPointer<UpdateController> controller = registry.find<UpdateController>();
     if (!controller)

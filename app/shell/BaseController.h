@@ -34,7 +34,7 @@ public:
     // Puts a new controller into the registry (inside a route binding it belongs to the route)
     // and starts it.
     template <class T> static T* put(std::unique_ptr<T> controller, const QString& tag = {}) {
-        T* raw = kit::ServiceRegistry::instance().put(std::move(controller), tag);
+        T* raw = kit::ServiceRegistry::current().put(std::move(controller), tag);
         raw->onInit();
         return raw;
     }

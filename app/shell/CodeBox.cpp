@@ -17,7 +17,7 @@ CodeBox::CodeBox(QQuickItem* parent)
 
 ImageCache* CodeBox::_imageCache() {
     if (!_images) {
-        _images = kit::ServiceRegistry::instance().find<ImageCache>();
+        _images = kit::ServiceRegistry::current().find<ImageCache>();
         if (_images)
             connect(_images, &ImageCache::loaded, this, &CodeBox::_onLoaded);
     }

@@ -24,7 +24,7 @@ CorvaneImage::CorvaneImage(QQuickItem* parent)
 
 ImageCache* CorvaneImage::_imageCache() {
     if (!_cache) {
-        _cache = kit::ServiceRegistry::instance().find<ImageCache>();
+        _cache = kit::ServiceRegistry::current().find<ImageCache>();
         if (_cache)
             connect(_cache, &ImageCache::loaded, this, &CorvaneImage::_onLoaded);
     }

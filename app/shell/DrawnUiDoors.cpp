@@ -42,7 +42,7 @@ void DrawnUiDoors::toast(QString message) {
 }
 
 QCoro::Task<> DrawnUiDoors::login() {
-    if (SignInDoor* door = kit::ServiceRegistry::instance().find<SignInDoor>())
+    if (SignInDoor* door = kit::ServiceRegistry::current().find<SignInDoor>())
         co_await door->open();
     else
         qCWarning(lcShell) << "no sign-in dialog is registered";

@@ -78,7 +78,7 @@ void FrameUtil::openHelp() {
 }
 
 void FrameUtil::openPlaying() {
-    if (PlayingOpener* opener = kit::ServiceRegistry::instance().find<PlayingOpener>())
+    if (PlayingOpener* opener = kit::ServiceRegistry::current().find<PlayingOpener>())
         opener->openPlaying();
     else
         qCInfo(lcShell) << "the playing page is not available yet";

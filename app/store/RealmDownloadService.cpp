@@ -49,7 +49,7 @@ RealmDownloadService::~RealmDownloadService() {
 }
 
 RealmDownloadService* RealmDownloadService::downloadServiceInstance() {
-    return dynamic_cast<RealmDownloadService*>(kit::ServiceRegistry::instance().find<DownloadService>());
+    return dynamic_cast<RealmDownloadService*>(kit::ServiceRegistry::current().find<DownloadService>());
 }
 
 void RealmDownloadService::start() {

@@ -157,7 +157,7 @@ bool Navigator::push(const QString& path, const RouteParameters& parameters) {
     route.parameters = parameters;
     route.page = page;
 
-    auto& registry = ServiceRegistry::instance();
+    auto& registry = ServiceRegistry::current();
     route.scope = registry.openScope();
     if (page->binding)
         page->binding(parameters);
@@ -205,7 +205,7 @@ void Navigator::_popTop() {
     _stack.pop_back();
     if (route.item)
         delete route.item.data();
-    ServiceRegistry::instance().closeScope(route.scope);
+    ServiceRegistry::current().closeScope(route.scope);
 }
 
 void Navigator::_instantiate(Route& route) {

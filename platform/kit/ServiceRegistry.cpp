@@ -3,15 +3,39 @@
 #include <QLoggingCategory>
 
 #include <algorithm>
+#include <atomic>
 
 Q_LOGGING_CATEGORY(lcKit, "tavelo.kit")
 
 namespace kit {
 
-ServiceRegistry& ServiceRegistry::instance() {
-    // Never destroyed at exit: services are QObjects that must go while the application
-    // object still exists, so the program empties the registry itself (reset()) before then.
-    static ServiceRegistry* registry = new ServiceRegistry;
+namespace {
+
+// Which registry is current; only Installed changes it, for a scope the root or a test owns.
+std::atomic<ServiceRegistry*> installed = nullptr;
+
+} // namespace
+
+ServiceRegistry::Installed::Installed(ServiceRegistry& registry)
+    : _registry(registry)
+    , _previous(installed) {
+    installed = &registry;
+}
+
+ServiceRegistry::Installed::~Installed() {
+    _registry.reset();
+    installed = _previous;
+}
+
+ServiceRegistry::~ServiceRegistry() {
+    reset();
+}
+
+ServiceRegistry& ServiceRegistry::current() {
+    ServiceRegistry* registry = installed.load();
+    if (!registry)
+        qFatal("kit::ServiceRegistry::current(): no registry is installed; the composition root "
+               "(or the test's main) must install one with kit::ServiceRegistry::Installed");
     return *registry;
 }
 

@@ -12,17 +12,42 @@
 
 namespace kit {
 
-// Process-wide registry of long-lived services and route-scoped controllers, found by type and
-// an optional tag (several instances of one controller type live side by side under their tags).
+// The registry of long-lived services and route-scoped controllers, found by type and an
+// optional tag (several instances of one controller type live side by side under their tags).
 //
 // Entries created while a route scope is open belong to that route and are closed and removed
 // when the route leaves the navigation stack; permanent entries are never removed by a scope.
+//
+// The composition root makes one for the run and installs it with `Installed`; code that is not
+// handed its collaborators finds them through `current()`.
 class ServiceRegistry {
 public:
     using ScopeId = quint64;
     static constexpr ScopeId noScope = 0;
 
-    static ServiceRegistry& instance();
+    // Makes `registry` the current one for the guard's lifetime. At the guard's end the registry
+    // is closed (newest entry first) while it is still current, so closing entries may look up
+    // others, and the registry that was current before is current again.
+    class Installed {
+    public:
+        explicit Installed(ServiceRegistry& registry);
+        ~Installed();
+        Installed(const Installed&) = delete;
+        Installed& operator=(const Installed&) = delete;
+
+    private:
+        ServiceRegistry& _registry;
+        ServiceRegistry* _previous;
+    };
+
+    ServiceRegistry() = default;
+    ~ServiceRegistry();
+    ServiceRegistry(const ServiceRegistry&) = delete;
+    ServiceRegistry& operator=(const ServiceRegistry&) = delete;
+
+    // The installed registry. Reaching for it with none installed is a programming error that
+    // ends the process: nothing may run outside a run or a test that installed one.
+    static ServiceRegistry& current();
 
     template <class T> T* put(std::unique_ptr<T> object, const QString& tag = {}, bool permanent = false) {
         T* raw = object.get();

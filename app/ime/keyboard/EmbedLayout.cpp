@@ -12,7 +12,7 @@ std::unique_ptr<BaseEmbedTextInputControlState> MenkLayout::create(EmbedTextInpu
     std::unique_ptr<MenkLayoutConverter> converter;
     // The word database the composition root opened; without one, the rule candidates alone.
     if (_wordDatabase)
-        converter = std::make_unique<DBMenkLayoutConverter>(kit::ServiceRegistry::instance().find<DbOther>());
+        converter = std::make_unique<DBMenkLayoutConverter>(kit::ServiceRegistry::current().find<DbOther>());
     return std::make_unique<MenkLayoutState>(keyboard, std::move(converter));
 }
 

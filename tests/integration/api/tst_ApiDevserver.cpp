@@ -5,6 +5,7 @@
 #include "ApiTestSupport.h"
 #include "DevServerProcess.h"
 #include "FakeUiDoors.h"
+#include "RegistryTestMain.h"
 
 #include "api/AlbumProvider.h"
 #include "api/HomeProvider.h"
@@ -388,5 +389,5 @@ void ApiDevserverTest::untrustedCertificate() {
     QVERIFY(_log().isEmpty());
 }
 
-QTEST_GUILESS_MAIN(ApiDevserverTest)
+TAVELO_TEST_GUILESS_MAIN(ApiDevserverTest)
 #include "tst_ApiDevserver.moc"

@@ -3,6 +3,7 @@
 // breaks, a dialog that closes, and the heartbeat.
 
 #include "DevServerProcess.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -312,5 +313,5 @@ void LoginDevserverTest::untrustedServerIsAnError() {
     controller->onClose();
 }
 
-QTEST_GUILESS_MAIN(LoginDevserverTest)
+TAVELO_TEST_GUILESS_MAIN(LoginDevserverTest)
 #include "tst_login_devserver.moc"

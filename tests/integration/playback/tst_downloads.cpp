@@ -1,4 +1,5 @@
 #include "DevServerProcess.h"
+#include "RegistryTestMain.h"
 
 #include "store/DownloadService.h"
 #include "store/RealmDB.h"
@@ -198,5 +199,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloads)
+TAVELO_TEST_GUILESS_MAIN(TestDownloads)
 #include "tst_downloads.moc"

@@ -1,4 +1,5 @@
 #include "DevServerProcess.h"
+#include "RegistryTestMain.h"
 
 #include "playback/ApiSongSource.h"
 #include "playback/MediaSessionPublisher.h"
@@ -109,5 +110,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlayDevServer)
+TAVELO_TEST_GUILESS_MAIN(TestPlayDevServer)
 #include "tst_play_devserver.moc"

@@ -5,10 +5,11 @@
 #include "ApiTestSupport.h"
 #include "DevServerProcess.h"
 #include "FakeUiDoors.h"
+#include "RegistryTestMain.h"
 
-#include "screens/UpdateCheck.h"
 #include "base/Strings.h"
 #include "base/UrlUtil.h"
+#include "screens/UpdateCheck.h"
 #include "screens/UpdateController.h"
 
 #include <QDir>
@@ -273,5 +274,5 @@ void UpdateDevserverTest::failedRenameKeepsTemporaryFile() {
     QCOMPARE(_doors->toasts, QStringList{Strings::tr(QStringLiteral("failed"))});
 }
 
-QTEST_MAIN(UpdateDevserverTest)
+TAVELO_TEST_MAIN(UpdateDevserverTest)
 #include "tst_update_devserver.moc"

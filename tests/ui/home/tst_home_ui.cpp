@@ -1,6 +1,7 @@
 // The home page as the user meets it, against the stand-in service.
 #include "AppScene.h"
 #include "DevServerProcess.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -91,7 +92,7 @@ class TestHomeUi : public QObject {
     // the update screen.
     std::function<void()> binding() {
         return [this] {
-            kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+            kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
             auto player = std::make_unique<RecordingPlayer>();
             _player = player.get();
             registry.put<PlayRequests>(std::move(player), {}, true);
@@ -112,7 +113,7 @@ class TestHomeUi : public QObject {
         return count;
     }
 
-    HomeController* controller() { return kit::ServiceRegistry::instance().find<HomeController>(); }
+    HomeController* controller() { return kit::ServiceRegistry::current().find<HomeController>(); }
 
     bool waitForContent(AppScene& scene) {
         (void)QTest::qWaitFor(
@@ -516,7 +517,7 @@ private slots:
         QVERIFY(fixture.listen(QHostAddress::LocalHost));
         auto http = std::make_shared<ApiHttpClient>(
             ApiHttpClient::BaseAddress{QStringLiteral("http://127.0.0.1:%1").arg(fixture.serverPort())});
-        kit::ServiceRegistry::instance().put(std::make_unique<HomeProvider>(http), {}, true);
+        kit::ServiceRegistry::current().put(std::make_unique<HomeProvider>(http), {}, true);
         AppScene scene;
         QVERIFY(start(scene));
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->isEmpty(), 10000);
@@ -546,5 +547,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestHomeUi)
+TAVELO_TEST_MAIN(TestHomeUi)
 #include "tst_home_ui.moc"

@@ -25,7 +25,8 @@ int runChild(const QString& mode, int argc, char** argv) {
         return 1;
     const QUrl root =
         mode == QLatin1String("broken-root") ? QUrl(QStringLiteral("qrc:/no/such/Root.qml")) : QUrl();
-    runApp(window.view(), {QStringLiteral("--ignored"), QStringLiteral("x")}, root);
+    std::unique_ptr<AppRun> run =
+        runApp(window.view(), {QStringLiteral("--ignored"), QStringLiteral("x")}, root);
     if (mode == QLatin1String("close-when-shown")) {
         QObject::connect(&window.view(), &QWindow::visibleChanged, &window.view(), [](bool visible) {
             if (visible)
@@ -33,7 +34,7 @@ int runChild(const QString& mode, int argc, char** argv) {
         });
     }
     const int code = application.exec();
-    shutdownApp();
+    run.reset();
     return code;
 }
 
@@ -49,7 +50,7 @@ private slots:
         QQuickView& view = window.view();
         QVERIFY(!view.isVisible());
         QVERIFY(view.flags() & Qt::FramelessWindowHint);
-        runApp(view, {});
+        const std::unique_ptr<AppRun> run = runApp(view, {});
         QTRY_VERIFY_WITH_TIMEOUT(view.isVisible(), 10000);
         QCOMPARE(view.size(), QSize(880, 670));
         QCOMPARE(view.minimumSize(), QSize(880, 670));

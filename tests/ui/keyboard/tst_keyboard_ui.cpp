@@ -1,6 +1,7 @@
 // The embedded keyboard as a user meets it: two vertical fields and the keyboard in one window,
 // typed on with the on-screen keys and with key events sent to the window.
 #include "MongolTestScene.h"
+#include "RegistryTestMain.h"
 
 #include "ime/core/CandidatePanelGeometry.h"
 #include "ime/core/MenkLayoutConverter.h"
@@ -672,5 +673,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestKeyboardUi)
+TAVELO_TEST_MAIN(TestKeyboardUi)
 #include "tst_keyboard_ui.moc"

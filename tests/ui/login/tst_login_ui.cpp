@@ -1,17 +1,18 @@
 // The sign-in dialog as drawn, against the stand-in service's login socket.
 #include "AppScene.h"
 #include "DevServerProcess.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "account/login/LoginController.h"
+#include "base/UiDoors.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "root/Pages.h"
 #include "root/SignInDialog.h"
 #include "shell/CodeBox.h"
 #include "shell/TaveloPage.h"
-#include "base/UiDoors.h"
 
 #include <QJsonArray>
 #include <QProcess>
@@ -61,7 +62,7 @@ private slots:
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         AppScene scene;
         QVERIFY(scene.start(pages()));
-        kit::ServiceRegistry::instance().put<SignInDoor>(std::make_unique<SignInDialog>());
+        kit::ServiceRegistry::current().put<SignInDoor>(std::make_unique<SignInDialog>());
 
         // Me while signed out asks for the sign-in.
         QCoro::Task<> opening = TaveloPage::tabMe.to();
@@ -69,7 +70,7 @@ private slots:
                     scene.find(QStringLiteral("codeImage"))->isVisible());
         auto* box = qobject_cast<CodeBox*>(scene.find(QStringLiteral("codeImage")));
         QVERIFY(box);
-        auto* controller = kit::ServiceRegistry::instance().find<LoginController>();
+        auto* controller = kit::ServiceRegistry::current().find<LoginController>();
         QVERIFY(controller);
         const QString code = sockets().last().toObject().value(QStringLiteral("code")).toString();
         QCOMPARE(box->value(), code);
@@ -107,7 +108,7 @@ private slots:
         QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
         QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("9001"));
         QTRY_COMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/me"));
-        QTRY_VERIFY(!kit::ServiceRegistry::instance().find<LoginController>());
+        QTRY_VERIFY(!kit::ServiceRegistry::current().find<LoginController>());
         QTRY_COMPARE(sockets().size(), 0);
         QTest::qWait(500);
         scene.save(QStringLiteral("login-signed-in"));
@@ -117,11 +118,11 @@ private slots:
         UserUtil::logoutMute();
         AppScene scene;
         QVERIFY(scene.start(pages()));
-        kit::ServiceRegistry::instance().put<SignInDoor>(std::make_unique<SignInDialog>());
+        kit::ServiceRegistry::current().put<SignInDoor>(std::make_unique<SignInDialog>());
         for (int round = 0; round < 2; ++round) {
             QCoro::Task<> opening = UiDoors::current().login();
-            QTRY_VERIFY(kit::ServiceRegistry::instance().find<LoginController>());
-            auto* controller = kit::ServiceRegistry::instance().find<LoginController>();
+            QTRY_VERIFY(kit::ServiceRegistry::current().find<LoginController>());
+            auto* controller = kit::ServiceRegistry::current().find<LoginController>();
             QVERIFY(!controller->agreed());
             controller->setAgreed(true);
             QTRY_COMPARE(sockets().size(), 1);
@@ -134,5 +135,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestLoginUi)
+TAVELO_TEST_MAIN(TestLoginUi)
 #include "tst_login_ui.moc"

@@ -2,6 +2,7 @@
 #include "AppScene.h"
 #include "DevServerProcess.h"
 #include "PlaybackFakes.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -142,14 +143,14 @@ private slots:
 
     void init() {
         kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::instance().reset();
+        kit::ServiceRegistry::current().reset();
         _server.control("POST", QStringLiteral("reset"));
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         ToastHost::instance()->clear();
-        kit::ServiceRegistry::instance().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
+        kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
         // The queue's songs go to an engine that only records what it is asked.
-        kit::ServiceRegistry::instance().lazyPut<PlayService>(
+        kit::ServiceRegistry::current().lazyPut<PlayService>(
             [this] {
                 PlayService::Dependencies deps;
                 deps.makeEngine = [] { return std::make_unique<FakeEngine>(); };
@@ -167,7 +168,7 @@ private slots:
     void cleanup() {
         closeErrorDialogs();
         kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::instance().reset();
+        kit::ServiceRegistry::current().reset();
     }
 
     // Each page: loading, then its content; an empty list; a failure, after which a sign-in
@@ -640,5 +641,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPagesUi)
+TAVELO_TEST_MAIN(TestPagesUi)
 #include "tst_pages_ui.moc"

@@ -2,9 +2,12 @@
 // page, then pause, seek, next, previous, mode, volume and the lyrics from the bar and the page.
 #include "AppScene.h"
 #include "DevServerProcess.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "base/Strings.h"
+#include "base/UrlUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/LrcService.h"
@@ -14,8 +17,6 @@
 #include "screens/HomeController.h"
 #include "screens/PlayingController.h"
 #include "screens/UpdateCheck.h"
-#include "base/Strings.h"
-#include "base/UrlUtil.h"
 
 #include <QElapsedTimer>
 #include <QJsonObject>
@@ -82,7 +83,7 @@ private slots:
         AppScene scene;
         services::registerInitialServices();
         // No update notice over the pages this test clicks through.
-        kit::ServiceRegistry::instance().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
+        kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
         QVERIFY(scene.start(pages()));
         PlayService* service = PlayService::find();
         QVERIFY(service);
@@ -151,7 +152,7 @@ private slots:
 
         // The page: the lyrics follow the song.
         scene.click(barItem(scene, QStringLiteral("playingCover")));
-        QTRY_VERIFY_WITH_TIMEOUT(kit::ServiceRegistry::instance().find<PlayingController>() &&
+        QTRY_VERIFY_WITH_TIMEOUT(kit::ServiceRegistry::current().find<PlayingController>() &&
                                      scene.find(QStringLiteral("playingSheet"))->y() == 0,
                                  5000);
         dragTo(scene, 5, std::trunc(service->durationSeconds()));
@@ -167,5 +168,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlayingDevServer)
+TAVELO_TEST_MAIN(TestPlayingDevServer)
 #include "tst_playing_devserver.moc"

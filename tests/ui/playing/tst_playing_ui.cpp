@@ -3,8 +3,11 @@
 #include "AppScene.h"
 #include "DevServerProcess.h"
 #include "PlaybackFakes.h"
+#include "RegistryTestMain.h"
 
 #include "account/UserUtil.h"
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolIcons.h"
@@ -16,9 +19,7 @@
 #include "screens/PlayingController.h"
 #include "screens/PlayingPageOpener.h"
 #include "shell/FrameUtil.h"
-#include "base/Strings.h"
 #include "shell/ToastHost.h"
-#include "base/UiDoors.h"
 
 #include <QJsonArray>
 #include <QQmlContext>
@@ -98,7 +99,7 @@ class TestPlayingUi : public QObject {
         };
         deps.songs = _songs;
         deps.retryInterval = 5ms;
-        auto& registry = kit::ServiceRegistry::instance();
+        auto& registry = kit::ServiceRegistry::current();
         _service = registry.put<PlayService>(std::make_unique<PlayService>(deps), QString(), true);
         _service->start();
         auto lrc = std::make_unique<LrcService>();
@@ -147,7 +148,7 @@ class TestPlayingUi : public QObject {
         QCoreApplication::processEvents();
     }
 
-    PlayingController* pageController() { return kit::ServiceRegistry::instance().find<PlayingController>(); }
+    PlayingController* pageController() { return kit::ServiceRegistry::current().find<PlayingController>(); }
 
     // Opens the playing page from the bar's cover and waits until it has slid into place.
     bool openPage(AppScene& scene) {
@@ -551,5 +552,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestPlayingUi)
+TAVELO_TEST_MAIN(TestPlayingUi)
 #include "tst_playing_ui.moc"

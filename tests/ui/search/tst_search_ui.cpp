@@ -3,9 +3,11 @@
 // service.
 #include "AppScene.h"
 #include "DevServerProcess.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "api/bo/SearchBo.h"
+#include "base/Strings.h"
 #include "ime/core/MenkLayoutConverter.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
@@ -16,7 +18,6 @@
 #include "root/Pages.h"
 #include "root/Services.h"
 #include "screens/SearchController.h"
-#include "base/Strings.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -43,7 +44,7 @@ class TestSearchUi : public QObject {
 
     DevServerProcess _server;
 
-    SearchController* controller() { return kit::ServiceRegistry::instance().find<SearchController>(); }
+    SearchController* controller() { return kit::ServiceRegistry::current().find<SearchController>(); }
 
     int searchRequests(QString* lastQuery = nullptr) {
         const QJsonArray log =
@@ -66,7 +67,8 @@ class TestSearchUi : public QObject {
 
     bool openSearch(AppScene& scene) {
         // The links of the page as the application's root binds them.
-        if (!scene.start(pages(), QSize(880, 670), [] { services::registerLinks(kit::ServiceRegistry::instance()); }))
+        if (!scene.start(pages(), QSize(880, 670),
+                         [] { services::registerLinks(kit::ServiceRegistry::current()); }))
             return false;
         kit::Navigator::instance()->offAll(QStringLiteral("/tab/search"));
         return QTest::qWaitFor([&] { return scene.find(QStringLiteral("searchField")) != nullptr; }, 5000);
@@ -104,7 +106,7 @@ private slots:
         deps.makeEngine = [engine] { return std::unique_ptr<PlayerEngine>(engine); };
         deps.songs = std::make_shared<ApiSongSource>();
         auto* service =
-            kit::ServiceRegistry::instance().put(std::make_unique<PlayService>(deps), QString(), true);
+            kit::ServiceRegistry::current().put(std::make_unique<PlayService>(deps), QString(), true);
         service->start();
 
         AppScene scene;
@@ -154,7 +156,7 @@ private slots:
 
     void cleanupTestCase() {
         // The play service put here dies while the application still exists.
-        kit::ServiceRegistry::instance().reset();
+        kit::ServiceRegistry::current().reset();
     }
 
     void emptyQuerySendsNothing() {
@@ -215,5 +217,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestSearchUi)
+TAVELO_TEST_MAIN(TestSearchUi)
 #include "tst_search_ui.moc"

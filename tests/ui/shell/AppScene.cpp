@@ -21,7 +21,7 @@ AppScene::AppScene() = default;
 
 AppScene::~AppScene() {
     kit::Navigator::instance()->reset();
-    kit::ServiceRegistry::instance().reset();
+    kit::ServiceRegistry::current().reset();
     ToastHost::instance()->clear();
     WindowFrame::instance()->detach();
     _view.reset();
@@ -48,7 +48,7 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     _view->resize(size);
     WindowFrame::instance()->configure(WindowFrame::CustomFrame);
     WindowFrame::instance()->attach(_view.get());
-    auto& registry = kit::ServiceRegistry::instance();
+    auto& registry = kit::ServiceRegistry::current();
     if (!registry.isRegistered<ImageCache>())
         registry.put(std::make_unique<ImageCache>(), QString(), true);
     // The test's own binding first; the home page's links as the root binds them unless the test
@@ -56,7 +56,7 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     const auto initialBinding = [&binding] {
         if (binding)
             binding();
-        kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
         if (!registry.isRegistered<JumpNavigation>())
             services::registerLinks(registry);
     };

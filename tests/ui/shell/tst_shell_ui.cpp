@@ -1,6 +1,7 @@
 // The frame, the rail, the dialogs, the toasts, the privacy dialog and the page-state views, as
 // drawn: geometry, what is visible, what a click does, and a screenshot of each.
 #include "AppScene.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -177,8 +178,8 @@ private slots:
         QTRY_VERIFY(!tooltip->property("visible").toBool());
 
         // Signed out: Me asks for a sign-in and the page stays.
-        if (!kit::ServiceRegistry::instance().find<SignInDoor>())
-            kit::ServiceRegistry::instance().put<SignInDoor>(std::make_unique<SignInDialog>());
+        if (!kit::ServiceRegistry::current().find<SignInDoor>())
+            kit::ServiceRegistry::current().put<SignInDoor>(std::make_unique<SignInDialog>());
         scene.click(destinations[2]);
         QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
         QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
@@ -232,8 +233,7 @@ private slots:
 
         // Without a playing page nothing opens; with one, the cover opens it.
         scene.click(scene.find(QStringLiteral("railCover")));
-        auto* opener =
-            kit::ServiceRegistry::instance().put<PlayingOpener>(std::make_unique<CountingOpener>());
+        auto* opener = kit::ServiceRegistry::current().put<PlayingOpener>(std::make_unique<CountingOpener>());
         scene.click(scene.find(QStringLiteral("railCover")));
         QCOMPARE(static_cast<CountingOpener*>(opener)->opened, 1);
     }
@@ -458,13 +458,13 @@ private slots:
             BaseController::put(std::move(controller));
         };
         statePage.controller = [](const kit::RouteParameters&) -> QObject* {
-            return kit::ServiceRegistry::instance().find<StateController>();
+            return kit::ServiceRegistry::current().find<StateController>();
         };
         pages.push_back(statePage);
         AppScene scene;
         QVERIFY(scene.start(pages));
         kit::Navigator::instance()->push(QStringLiteral("/state"));
-        auto* controller = kit::ServiceRegistry::instance().find<StateController>();
+        auto* controller = kit::ServiceRegistry::current().find<StateController>();
         QVERIFY(controller);
         QCOMPARE(controller->reloads, 1);
 
@@ -495,5 +495,5 @@ private slots:
     }
 };
 
-QTEST_MAIN(TestShellUiViews)
+TAVELO_TEST_MAIN(TestShellUiViews)
 #include "tst_shell_ui.moc"

@@ -1,6 +1,7 @@
 // The token in the system keychain: never in the settings file, back after a restart, and a
 // token left in the file by an older installation moved into the keychain.
 #include "AccountTestSupport.h"
+#include "RegistryTestMain.h"
 
 #include <QProcess>
 #include <QTest>
@@ -92,5 +93,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKeychain)
+TAVELO_TEST_GUILESS_MAIN(TestKeychain)
 #include "tst_keychain.moc"

@@ -1,5 +1,6 @@
 // The session: order of stores and notifications, equal values notifying nobody, sign-out.
 #include "AccountTestSupport.h"
+#include "RegistryTestMain.h"
 #include "account/UserUtil.h"
 #include "kit/Navigator.h"
 
@@ -101,5 +102,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSession)
+TAVELO_TEST_GUILESS_MAIN(TestSession)
 #include "tst_session.moc"

@@ -1,6 +1,7 @@
 // The settings store: stored names, defaults, the device id, and the token when no keychain
 // service is reachable.
 #include "AccountTestSupport.h"
+#include "RegistryTestMain.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -143,5 +144,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSettings)
+TAVELO_TEST_GUILESS_MAIN(TestSettings)
 #include "tst_settings.moc"

@@ -3,6 +3,7 @@
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
 #include "FixtureServer.h"
+#include "RegistryTestMain.h"
 
 #include "api/AlbumProvider.h"
 #include "api/HandleError.h"
@@ -171,7 +172,8 @@ void ApiErrorsTest::failureMatrix() {
     std::exception_ptr thrown;
     const auto thrower = [](BaseApiProvider& p, std::exception_ptr& out) -> QCoro::Task<std::optional<int>> {
         try {
-            const auto list = co_await p.postModel(songList, QStringLiteral("/x/list"), {.body = std::nullopt, .throwError = true});
+            const auto list = co_await p.postModel(songList, QStringLiteral("/x/list"),
+                                                   {.body = std::nullopt, .throwError = true});
             co_return list ? int(list->size()) : -1;
         } catch (...) {
             out = std::current_exception();
@@ -410,5 +412,5 @@ void ApiErrorsTest::throwErrorHandsOverTheFailure() {
     QCOMPARE(detail->value().idsText(), QStringLiteral("4"));
 }
 
-QTEST_GUILESS_MAIN(ApiErrorsTest)
+TAVELO_TEST_GUILESS_MAIN(ApiErrorsTest)
 #include "tst_ApiErrors.moc"

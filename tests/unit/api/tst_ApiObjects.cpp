@@ -1,5 +1,6 @@
 // Decoding the service's JSON into business objects: one table per object, a row per rule.
 
+#include "RegistryTestMain.h"
 #include "api/ReplyDecoders.h"
 #include "api/bo/AlbumDetailBo.h"
 #include "api/bo/HomeModule.h"
@@ -524,5 +525,5 @@ void ApiObjectsTest::homeModuleTypeCodes() {
         QCOMPARE(HomeModuleType::fromJson(type.code()).value(), type.value());
 }
 
-QTEST_GUILESS_MAIN(ApiObjectsTest)
+TAVELO_TEST_GUILESS_MAIN(ApiObjectsTest)
 #include "tst_ApiObjects.moc"

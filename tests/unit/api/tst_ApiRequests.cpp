@@ -4,6 +4,7 @@
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
 #include "FixtureServer.h"
+#include "RegistryTestMain.h"
 
 #include "HostVersion.h"
 #include "api/AlbumProvider.h"
@@ -303,7 +304,7 @@ void ApiRequestsTest::providerDroppedDuringCall() {
         answer.delayMs = 200;
         return answer;
     };
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     registry.put<SongProvider>(std::make_unique<SongProvider>(_http));
     QCoro::Task<std::optional<QList<SongBo>>> call = BaseApiProvider::find<SongProvider>().newSongs();
     QVERIFY(registry.remove<SongProvider>());
@@ -318,7 +319,7 @@ void ApiRequestsTest::providerDroppedDuringCall() {
 }
 
 void ApiRequestsTest::registryKeepsOneProvider() {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::instance();
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     registry.remove<HomeProvider>(QString(), true);
     HomeProvider& first = BaseApiProvider::find<HomeProvider>();
     QCOMPARE(&BaseApiProvider::find<HomeProvider>(), &first);
@@ -329,5 +330,5 @@ void ApiRequestsTest::registryKeepsOneProvider() {
     registry.remove<HomeProvider>();
 }
 
-QTEST_GUILESS_MAIN(ApiRequestsTest)
+TAVELO_TEST_GUILESS_MAIN(ApiRequestsTest)
 #include "tst_ApiRequests.moc"

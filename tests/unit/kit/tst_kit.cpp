@@ -1,4 +1,5 @@
 // The service registry and the navigator, without a window.
+#include "RegistryTestMain.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 
@@ -46,14 +47,14 @@ private:
         singer.path = QStringLiteral("/singer");
         singer.binding = [this](const kit::RouteParameters& parameters) {
             const QString id = parameters.value(QStringLiteral("id"));
-            kit::ServiceRegistry::instance().put(std::make_unique<FakeController>(id, &_log), id);
+            kit::ServiceRegistry::current().put(std::make_unique<FakeController>(id, &_log), id);
         };
         pages.push_back(singer);
         kit::RoutePage album = singer;
         album.path = QStringLiteral("/album");
         album.binding = [this](const kit::RouteParameters& parameters) {
             const QString id = parameters.value(QStringLiteral("id"));
-            kit::ServiceRegistry::instance().put(
+            kit::ServiceRegistry::current().put(
                 std::make_unique<FakeController>(QStringLiteral("album ") + id, &_log), id);
         };
         pages.push_back(album);
@@ -63,13 +64,13 @@ private:
 private slots:
     void init() {
         kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::instance().reset();
+        kit::ServiceRegistry::current().reset();
         _log.clear();
         installRoutes();
     }
 
     void lazyEntriesAreMadeOnFirstLookupOnly() {
-        auto& registry = kit::ServiceRegistry::instance();
+        auto& registry = kit::ServiceRegistry::current();
         FakeService::made = 0;
         registry.lazyPut<FakeService>([] { return std::make_unique<FakeService>(); }, {}, true);
         QCOMPARE(FakeService::made, 0);
@@ -80,11 +81,38 @@ private slots:
         QVERIFY(!registry.find<FakeController>(QStringLiteral("nobody")));
     }
 
+    // A registry installed inside another run (a test's own) is current only for its guard; at
+    // the guard's end its entries close newest first, and the outer registry is current again
+    // with its own entries untouched.
+    void nestedRegistryClosesNewestFirstAndRestoresTheOuter() {
+        kit::ServiceRegistry& outer = kit::ServiceRegistry::current();
+        outer.put(std::make_unique<FakeController>(QStringLiteral("outer"), &_log), QStringLiteral("outer"),
+                  true);
+        {
+            kit::ServiceRegistry inner;
+            kit::ServiceRegistry::Installed installed(inner);
+            QCOMPARE(&kit::ServiceRegistry::current(), &inner);
+            QVERIFY(!inner.find<FakeController>(QStringLiteral("outer")));
+            inner.put(std::make_unique<FakeController>(QStringLiteral("first"), &_log), QStringLiteral("b"),
+                      true);
+            inner.put(std::make_unique<FakeController>(QStringLiteral("second"), &_log), QStringLiteral("a"));
+            inner.lazyPut<FakeController>(
+                [this] { return std::make_unique<FakeController>(QStringLiteral("third"), &_log); },
+                QStringLiteral("c"));
+            QVERIFY(inner.find<FakeController>(QStringLiteral("c")));
+            QVERIFY(_log.isEmpty());
+        }
+        QCOMPARE(_log, QStringList({QStringLiteral("close third"), QStringLiteral("close second"),
+                                    QStringLiteral("close first")}));
+        QCOMPARE(&kit::ServiceRegistry::current(), &outer);
+        QVERIFY(outer.find<FakeController>(QStringLiteral("outer")));
+    }
+
     void twoControllersLiveUnderTwoTags() {
         auto* navigator = kit::Navigator::instance();
         QVERIFY(navigator->push(QStringLiteral("/singer?id=7")));
         QVERIFY(navigator->push(QStringLiteral("/singer"), {{QStringLiteral("id"), QStringLiteral("9")}}));
-        auto& registry = kit::ServiceRegistry::instance();
+        auto& registry = kit::ServiceRegistry::current();
         FakeController* seven = registry.find<FakeController>(QStringLiteral("7"));
         FakeController* nine = registry.find<FakeController>(QStringLiteral("9"));
         QVERIFY(seven && nine && seven != nine);
@@ -95,7 +123,7 @@ private slots:
 
     void controllersCloseWithTheirRouteOnly() {
         auto* navigator = kit::Navigator::instance();
-        auto& registry = kit::ServiceRegistry::instance();
+        auto& registry = kit::ServiceRegistry::current();
         // A permanent service registered outside any route survives every pop.
         registry.put(std::make_unique<FakeController>(QStringLiteral("service"), &_log),
                      QStringLiteral("svc"), true);
@@ -181,7 +209,7 @@ private slots:
             const auto [path, parameters] = kit::Navigator::parseName(name);
             if (path == QLatin1String("/tab/home"))
                 continue;
-            QVERIFY2(kit::ServiceRegistry::instance().find<FakeController>(parameters.value("id")),
+            QVERIFY2(kit::ServiceRegistry::current().find<FakeController>(parameters.value("id")),
                      qPrintable(name));
         }
     }
@@ -209,7 +237,7 @@ private slots:
         }
         QCOMPARE(_log, expected);
         QCOMPARE(navigator->depth(), 1);
-        QCOMPARE(kit::ServiceRegistry::instance().entryCount(), 0);
+        QCOMPARE(kit::ServiceRegistry::current().entryCount(), 0);
     }
 
     void unknownRoutesOpenNothing() {
@@ -271,5 +299,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestKit)
+TAVELO_TEST_GUILESS_MAIN(TestKit)
 #include "tst_kit.moc"

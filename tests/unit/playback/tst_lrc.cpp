@@ -1,3 +1,4 @@
+#include "RegistryTestMain.h"
 #include "playback/LrcService.h"
 
 #include <QSignalSpy>
@@ -130,5 +131,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestLrc)
+TAVELO_TEST_GUILESS_MAIN(TestLrc)
 #include "tst_lrc.moc"

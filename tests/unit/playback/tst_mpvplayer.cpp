@@ -1,3 +1,4 @@
+#include "RegistryTestMain.h"
 #include "playback/MpvPlayer.h"
 #include "playback/StringUtil.h"
 
@@ -213,5 +214,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestMpvPlayer)
+TAVELO_TEST_GUILESS_MAIN(TestMpvPlayer)
 #include "tst_mpvplayer.moc"

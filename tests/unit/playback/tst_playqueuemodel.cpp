@@ -1,3 +1,4 @@
+#include "RegistryTestMain.h"
 #include "playback/PlayQueueModel.h"
 
 #include <QAbstractItemModelTester>
@@ -225,5 +226,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlayQueueModel)
+TAVELO_TEST_GUILESS_MAIN(TestPlayQueueModel)
 #include "tst_playqueuemodel.moc"

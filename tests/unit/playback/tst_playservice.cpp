@@ -1,10 +1,11 @@
 #include "PlaybackFakes.h"
+#include "RegistryTestMain.h"
 
+#include "base/NowPlaying.h"
+#include "base/Strings.h"
 #include "playback/PlayObservers.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
-#include "base/NowPlaying.h"
-#include "base/Strings.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
@@ -767,5 +768,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestPlayService)
+TAVELO_TEST_GUILESS_MAIN(TestPlayService)
 #include "tst_playservice.moc"

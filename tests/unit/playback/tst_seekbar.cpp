@@ -1,4 +1,5 @@
 #include "PlaybackFakes.h"
+#include "RegistryTestMain.h"
 
 #include "playback/DurationUtil.h"
 #include "playback/PlayService.h"
@@ -102,5 +103,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestSeekBar)
+TAVELO_TEST_GUILESS_MAIN(TestSeekBar)
 #include "tst_seekbar.moc"

@@ -2,6 +2,7 @@
 
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
+#include "RegistryTestMain.h"
 
 #include "api/bo/JumpBo.h"
 #include "base/UrlUtil.h"
@@ -118,5 +119,5 @@ void JumpBoTest::jump() {
     QVERIFY(_doors->events.isEmpty());
 }
 
-QTEST_GUILESS_MAIN(JumpBoTest)
+TAVELO_TEST_GUILESS_MAIN(JumpBoTest)
 #include "tst_jump.moc"

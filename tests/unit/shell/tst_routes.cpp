@@ -1,5 +1,6 @@
 // Named routes and the sign-in guard.
 #include "FakeDoors.h"
+#include "RegistryTestMain.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -87,5 +88,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRoutes)
+TAVELO_TEST_GUILESS_MAIN(TestRoutes)
 #include "tst_routes.moc"

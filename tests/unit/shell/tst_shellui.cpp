@@ -1,4 +1,5 @@
 // The shell's behaviour, window-less: what the views would show is checked on the C++ side.
+#include "RegistryTestMain.h"
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "base/HostConfig.h"
@@ -153,7 +154,7 @@ private slots:
     void init() {
         _opened.reset();
         kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::instance().reset();
+        kit::ServiceRegistry::current().reset();
         UserUtil::logoutMute();
         UiDoors::install(nullptr);
     }
@@ -168,7 +169,7 @@ private slots:
     }
 
     void signInReloadsEveryOpenControllerAndSignOutNone() {
-        auto& registry = kit::ServiceRegistry::instance();
+        auto& registry = kit::ServiceRegistry::current();
         auto* a = BaseController::put(std::make_unique<CountingController>(), QStringLiteral("a"));
         auto* b = BaseController::put(std::make_unique<CountingController>(), QStringLiteral("b"));
         auto* c = BaseController::put(std::make_unique<CountingController>(), QStringLiteral("c"));
@@ -670,7 +671,7 @@ private slots:
         server.body = "<html>not a picture</html>";
         QVERIFY(server.listen(QHostAddress::LocalHost));
         QTemporaryDir disk;
-        auto* cache = kit::ServiceRegistry::instance().put(std::make_unique<ImageCache>());
+        auto* cache = kit::ServiceRegistry::current().put(std::make_unique<ImageCache>());
         cache->setDiskFolder(disk.path());
         QSignalSpy failed(cache, &ImageCache::failed);
         const QUrl url(server.url(QStringLiteral("/broken.png")));
@@ -704,9 +705,9 @@ private slots:
         QTRY_VERIFY(image.isReady());
         QCOMPARE(loaded.front().at(1).toSize(), CorvaneImage::requestPixels(QSizeF(20, 20), 1.0));
         QCOMPARE(loaded.front().at(2).value<QImage>().size(), QSize(48, 32));
-        kit::ServiceRegistry::instance().reset();
+        kit::ServiceRegistry::current().reset();
     }
 };
 
-QTEST_MAIN(TestShellUi)
+TAVELO_TEST_MAIN(TestShellUi)
 #include "tst_shellui.moc"

@@ -1,4 +1,5 @@
 // The start-up order and what a failing step stops.
+#include "RegistryTestMain.h"
 #include "shell/Startup.h"
 
 #include <QTest>
@@ -83,5 +84,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStartup)
+TAVELO_TEST_GUILESS_MAIN(TestStartup)
 #include "tst_startup.moc"

@@ -1,4 +1,5 @@
 // The translation table: lookups, parameters, and texts kept to the code unit.
+#include "RegistryTestMain.h"
 #include "base/Strings.h"
 
 #include <QTest>
@@ -106,5 +107,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestStrings)
+TAVELO_TEST_GUILESS_MAIN(TestStrings)
 #include "tst_strings.moc"

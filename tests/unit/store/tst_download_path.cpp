@@ -1,3 +1,4 @@
+#include "RegistryTestMain.h"
 #include "store/DownloadService.h"
 
 #include <QDir>
@@ -62,5 +63,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestDownloadPath)
+TAVELO_TEST_GUILESS_MAIN(TestDownloadPath)
 #include "tst_download_path.moc"

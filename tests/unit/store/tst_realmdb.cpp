@@ -1,3 +1,4 @@
+#include "RegistryTestMain.h"
 #include "store/DoConvert.h"
 #include "store/DownloadsQuery.h"
 #include "store/RealmDB.h"
@@ -449,5 +450,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestRealmDB)
+TAVELO_TEST_GUILESS_MAIN(TestRealmDB)
 #include "tst_realmdb.moc"
