@@ -1,16 +1,13 @@
 #include "base/UrlUtil.h"
 
-#include <QDesktopServices>
+#include "base/UrlOpener.h"
+#include "kit/ServiceRegistry.h"
+
 #include <QLoggingCategory>
 
 #include "base/BaseLog.h"
 
 namespace {
-
-UrlUtil::Opener& opener() {
-    static UrlUtil::Opener current;
-    return current;
-}
 
 bool isWeb(const QUrl& url) {
     const QString scheme = url.scheme().toLower();
@@ -29,13 +26,14 @@ bool UrlUtil::openWeb(const QUrl& url) {
         qCWarning(lcBase) << "refusing to open a non-web address";
         return false;
     }
-    if (opener())
-        return opener()(url);
-    if (!QDesktopServices::openUrl(url))
+    UrlOpener* opener = kit::ServiceRegistry::current().find<UrlOpener>();
+    if (!opener) {
+        qCWarning(lcBase) << "no browser to open the address in";
+        return false;
+    }
+    if (!opener->open(url)) {
         qCWarning(lcBase) << "the browser could not be opened";
+        return false;
+    }
     return true;
-}
-
-void UrlUtil::setOpener(Opener o) {
-    opener() = std::move(o);
 }

@@ -3,20 +3,15 @@
 #include <QString>
 #include <QUrl>
 
-#include <functional>
-
-// Opens addresses in the system's browser. Only http and https addresses are opened: a text
-// from the service that merely contains "http" may name another scheme (file:, javascript:, ...).
+// Opens addresses in the system's browser (the registered UrlOpener). Only http and https
+// addresses are opened: a text from the service that merely contains "http" may name another
+// scheme (file:, javascript:, ...).
 class UrlUtil {
 public:
     // True when `text` parses as an absolute http(s) address with a host.
     static bool isWebAddress(const QString& text);
-    // Opens a web address; anything else is refused and logged. A browser that cannot be
-    // opened is ignored. Returns whether the address was handed to the browser.
+    // Opens a web address; anything else is refused and logged, as is an address while no
+    // browser is registered. Returns whether the address was handed to the browser.
     static bool openWeb(const QUrl& url);
     static bool openWeb(const QString& text) { return openWeb(QUrl(text)); }
-
-    // Tests replace the browser.
-    using Opener = std::function<bool(const QUrl&)>;
-    static void setOpener(Opener opener);
 };

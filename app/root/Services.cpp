@@ -14,6 +14,7 @@
 #include "playback/RealmQueueStore.h"
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
+#include "root/DesktopUrlOpener.h"
 #include "root/PlayServiceRequests.h"
 #include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
@@ -99,7 +100,9 @@ QCoro::Task<bool> startMediaSession() {
 }
 
 void registerViewServices() {
-    kit::ServiceRegistry::current().put(std::make_unique<ImageCache>(), QString(), true);
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+    registry.put(std::make_unique<ImageCache>(), QString(), true);
+    registry.put<UrlOpener>(std::make_unique<DesktopUrlOpener>(), QString(), true);
 }
 
 void registerLinks(kit::ServiceRegistry& registry) {

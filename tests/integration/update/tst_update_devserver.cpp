@@ -5,10 +5,11 @@
 #include "ApiTestSupport.h"
 #include "DevServerProcess.h"
 #include "FakeUiDoors.h"
+#include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
 
 #include "base/Strings.h"
-#include "base/UrlUtil.h"
+#include "kit/ServiceRegistry.h"
 #include "screens/UpdateCheck.h"
 #include "screens/UpdateController.h"
 
@@ -65,7 +66,7 @@ private slots:
 private:
     DevServerProcess _server;
     std::unique_ptr<FakeUiDoors> _doors;
-    QStringList _browser;
+    RecordingUrlOpener* _browser = nullptr;
 };
 
 void UpdateDevserverTest::initTestCase() {
@@ -76,10 +77,6 @@ void UpdateDevserverTest::initTestCase() {
     }
     resetSession();
     Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-    UrlUtil::setOpener([this](const QUrl& url) {
-        _browser << url.toString();
-        return true;
-    });
 }
 
 void UpdateDevserverTest::cleanupTestCase() {
@@ -89,7 +86,7 @@ void UpdateDevserverTest::cleanupTestCase() {
 void UpdateDevserverTest::init() {
     _server.control("POST", QStringLiteral("reset"));
     _doors = std::make_unique<FakeUiDoors>();
-    _browser.clear();
+    _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
 }
 
 void UpdateDevserverTest::check_data() {
@@ -211,7 +208,7 @@ void UpdateDevserverTest::downloadLeavesInstallerUnopened() {
     QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Tavelo-Setup-1.0.12.exe"))).size() > 0);
     QCOMPARE(controller->progress(), 1.0);
     // Nothing can check its signature here: it stays in the folder unopened, and the user is told.
-    QCOMPARE(_browser, QStringList());
+    QCOMPARE(_browser->opened, QList<QUrl>());
     QCOMPARE(_doors->toasts, QStringList{Strings::tr(QStringLiteral("failed"))});
 
     // A second download replaces the first file.

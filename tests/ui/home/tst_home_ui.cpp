@@ -8,7 +8,6 @@
 #include "api/ApiHttpClient.h"
 #include "api/HomeProvider.h"
 #include "base/Strings.h"
-#include "base/UrlUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "root/Pages.h"
 #include "screens/CarouselController.h"
@@ -173,7 +172,6 @@ private slots:
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
         _server.exportClientEnvironment();
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-        UrlUtil::setOpener([](const QUrl&) { return true; });
     }
 
     void init() {

@@ -8,7 +8,6 @@
 #include "account/UserUtil.h"
 #include "base/NowPlaying.h"
 #include "base/Strings.h"
-#include "base/UrlUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/ApiSongSource.h"
 #include "playback/NowPlayingMirror.h"
@@ -138,7 +137,6 @@ private slots:
             qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
         }
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-        UrlUtil::setOpener([](const QUrl&) { return true; });
     }
 
     void init() {

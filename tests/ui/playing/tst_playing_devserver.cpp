@@ -7,7 +7,6 @@
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "base/Strings.h"
-#include "base/UrlUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/LrcService.h"
@@ -74,7 +73,6 @@ private slots:
         QVERIFY2(_server.start({}, {}, true), qPrintable(_server.errorString()));
         _server.exportClientEnvironment();
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-        UrlUtil::setOpener([](const QUrl&) { return true; });
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         UserUtil::logoutMute();
     }

@@ -1,5 +1,7 @@
 #include "AppScene.h"
 
+#include "RecordingUrlOpener.h"
+
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolFonts.h"
 #include "root/Services.h"
@@ -22,6 +24,7 @@ AppScene::AppScene() = default;
 AppScene::~AppScene() {
     kit::Navigator::instance()->reset();
     kit::ServiceRegistry::current().reset();
+    _browser = nullptr;
     ToastHost::instance()->clear();
     WindowFrame::instance()->detach();
     _view.reset();
@@ -51,6 +54,7 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     auto& registry = kit::ServiceRegistry::current();
     if (!registry.isRegistered<ImageCache>())
         registry.put(std::make_unique<ImageCache>(), QString(), true);
+    _browser = RecordingUrlOpener::put(registry);
     // The test's own binding first; the home page's links as the root binds them unless the test
     // put fakes in their place.
     const auto initialBinding = [&binding] {
@@ -64,6 +68,15 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
         return false;
     _view->show();
     return QTest::qWaitForWindowExposed(_view.get());
+}
+
+QList<QUrl> AppScene::opened() const {
+    return _browser ? _browser->opened : QList<QUrl>();
+}
+
+void AppScene::forgetOpened() {
+    if (_browser)
+        _browser->opened.clear();
 }
 
 void AppScene::resize(QSize size) {

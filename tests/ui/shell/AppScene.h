@@ -8,8 +8,13 @@
 #include <QQuickView>
 #include <QString>
 
+#include <QList>
+#include <QUrl>
+
 #include <memory>
 #include <vector>
+
+class RecordingUrlOpener;
 
 // The application's root in an offscreen window, as the user would see it, for tests that
 // look at and click through the real views.
@@ -28,6 +33,9 @@ public:
     bool start(std::vector<kit::RoutePage> pages, QSize size = QSize(880, 670),
                const std::function<void()>& binding = {});
     QQuickView& view() { return *_view; }
+    // What the scene's browser was asked to open, oldest first (no real browser opens).
+    QList<QUrl> opened() const;
+    void forgetOpened();
     void resize(QSize size);
 
     QQuickItem* find(const QString& objectName) const;
@@ -48,4 +56,5 @@ public:
 
 private:
     std::unique_ptr<QQuickView> _view;
+    RecordingUrlOpener* _browser = nullptr;
 };

@@ -9,7 +9,6 @@
 #include "base/NowPlaying.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
-#include "base/UrlUtil.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolText.h"
 #include "root/SignInDialog.h"
@@ -63,19 +62,10 @@ QString textOf(const QQuickItem* item) {
 class TestShellUiViews : public QObject {
     Q_OBJECT
 
-    std::optional<QUrl> _opened;
-
 private slots:
-    void initTestCase() {
-        QVERIFY(AppScene::prepareProcess());
-        UrlUtil::setOpener([this](const QUrl& url) {
-            _opened = url;
-            return true;
-        });
-    }
+    void initTestCase() { QVERIFY(AppScene::prepareProcess()); }
 
     void init() {
-        _opened.reset();
         UserUtil::logoutMute();
         NowPlaying::instance()->clear();
         ToastHost::instance()->setClock({});
@@ -249,7 +239,7 @@ private slots:
         AppScene scene;
         QVERIFY(scene.start(tabRoutes()));
         scene.click(scene.find(QStringLiteral("helpButton")));
-        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/help")));
+        QCOMPARE(scene.opened(), QList<QUrl>{HostConfig::webUrl(QStringLiteral("/help"))});
         std::optional<QCoro::Task<>> waiting;
         if (dialogUp) {
             MongolDialogOptions options;
@@ -424,11 +414,11 @@ private slots:
         }
         QVERIFY(link);
         scene.click(*link);
-        QCOMPARE(_opened, PrivacyConsent::policyUrl());
+        QCOMPARE(scene.opened(), QList<QUrl>{PrivacyConsent::policyUrl()});
 
-        _opened.reset();
+        scene.forgetOpened();
         scene.click(scene.find(QStringLiteral("disagreeButton")));
-        QCOMPARE(_opened, PrivacyConsent::policyUrl());
+        QCOMPARE(scene.opened(), QList<QUrl>{PrivacyConsent::policyUrl()});
         scene.click(QPointF(10, 660));
         QTest::qWait(50);
         QCOMPARE(kit::Navigator::instance()->dialogCount(), 1);

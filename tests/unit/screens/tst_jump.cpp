@@ -2,11 +2,13 @@
 
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
+#include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
 
 #include "api/bo/JumpBo.h"
 #include "base/UrlUtil.h"
 #include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
 #include "screens/JumpNavigation.h"
 #include "screens/PlayRequests.h"
 #include "shell/TaveloPage.h"
@@ -35,16 +37,12 @@ private slots:
 
 private:
     RecordingPlayer _player;
-    QStringList _opened;
+    RecordingUrlOpener* _browser = nullptr;
     std::unique_ptr<FakeUiDoors> _doors;
 };
 
 void JumpBoTest::initTestCase() {
     resetSession();
-    UrlUtil::setOpener([this](const QUrl& url) {
-        _opened.append(url.toString(QUrl::FullyEncoded));
-        return true;
-    });
 }
 
 void JumpBoTest::init() {
@@ -56,7 +54,7 @@ void JumpBoTest::init() {
         pages.push_back(kit::RoutePage{page.path(), QUrl(), nullptr, nullptr, true});
     kit::Navigator::instance()->setPages(std::move(pages));
     _player.played.clear();
-    _opened.clear();
+    _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
     _doors = std::make_unique<FakeUiDoors>();
 }
 
@@ -115,7 +113,10 @@ void JumpBoTest::jump() {
 
     QCOMPARE(kit::Navigator::instance()->names(), pages);
     QCOMPARE(_player.played, played);
-    QCOMPARE(_opened, opened);
+    QStringList browsed;
+    for (const QUrl& url : std::as_const(_browser->opened))
+        browsed.append(url.toString(QUrl::FullyEncoded));
+    QCOMPARE(browsed, opened);
     QVERIFY(_doors->events.isEmpty());
 }
 

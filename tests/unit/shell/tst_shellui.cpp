@@ -1,11 +1,12 @@
 // The shell's behaviour, window-less: what the views would show is checked on the C++ side.
+#include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
+
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "base/HostConfig.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
-#include "base/UrlUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "shell/BaseController.h"
@@ -140,21 +141,15 @@ QByteArray pngHeader(QSize size, const QByteArray& pixels = QByteArray(16, '\0')
 class TestShellUi : public QObject {
     Q_OBJECT
 
-    std::optional<QUrl> _opened;
+    RecordingUrlOpener* _browser = nullptr;
 
 private slots:
-    void initTestCase() {
-        Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-        UrlUtil::setOpener([this](const QUrl& url) {
-            _opened = url;
-            return true;
-        });
-    }
+    void initTestCase() { Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN")); }
 
     void init() {
-        _opened.reset();
         kit::Navigator::instance()->reset();
         kit::ServiceRegistry::current().reset();
+        _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
         UserUtil::logoutMute();
         UiDoors::install(nullptr);
     }
@@ -430,11 +425,11 @@ private slots:
         QVERIFY(!answer);
         // Disagreeing shows the policy and keeps the dialog.
         PrivacyConsent::instance()->disagree();
-        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/privacy_v2.html")));
+        QCOMPARE(_browser->opened, QList<QUrl>{HostConfig::webUrl(QStringLiteral("/privacy_v2.html"))});
         QCOMPARE(navigator->dialogCount(), 1);
-        _opened.reset();
+        _browser->opened.clear();
         PrivacyConsent::instance()->openPolicy();
-        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/privacy_v2.html")));
+        QCOMPARE(_browser->opened, QList<QUrl>{HostConfig::webUrl(QStringLiteral("/privacy_v2.html"))});
         QVERIFY(!answer);
         // Agreeing stores it and closes.
         PrivacyConsent::instance()->agree();
@@ -530,7 +525,7 @@ private slots:
 
     void helpOpensTheWebSite() {
         FrameUtil::instance()->openHelp();
-        QCOMPARE(_opened, HostConfig::webUrl(QStringLiteral("/help")));
+        QCOMPARE(_browser->opened, QList<QUrl>{HostConfig::webUrl(QStringLiteral("/help"))});
     }
 
     // --- pictures ---
