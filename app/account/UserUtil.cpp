@@ -71,7 +71,7 @@ QCoro::Task<> UserUtil::logout() {
     pause.start(std::chrono::milliseconds(200));
     co_await qCoro(&pause, &QTimer::timeout);
     logoutMute();
-    kit::Navigator::instance()->offAll(homeRoute);
+    kit::ServiceRegistry::current().get<kit::Navigator>().offAll(homeRoute);
 }
 
 void UserUtil::reloadForTests() {

@@ -87,10 +87,14 @@ QCoro::Task<> start(QQuickView& view, QUrl root) {
 
 } // namespace
 
-AppRun::AppRun() = default;
+AppRun::AppRun() {
+    // First in, so it closes last: every page's controller goes before the stack that held it.
+    _registry.put(std::make_unique<kit::Navigator>(_registry), QString(), true);
+}
 
 AppRun::~AppRun() {
-    kit::Navigator::instance()->reset();
+    // The pages go before the services their controllers use.
+    _registry.get<kit::Navigator>().reset();
     _registry.reset();
     // The media session went with the registry.
     audioHandler = nullptr;

@@ -29,7 +29,7 @@ QCoro::Task<> SignInDialog::open() {
         co_return;
     }
     QPointer<LoginController> controller = BaseController::put(_makeController());
-    kit::Navigator* navigator = kit::Navigator::instance();
+    kit::Navigator* navigator = &kit::ServiceRegistry::current().get<kit::Navigator>();
     const auto close = [navigator] { navigator->closeDialog(); };
     QObject::connect(controller, &LoginController::signedIn, navigator, close);
     QObject::connect(controller, &LoginController::dismissed, navigator, close);

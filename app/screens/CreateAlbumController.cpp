@@ -5,7 +5,8 @@
 #include <QUrl>
 
 QCoro::Task<std::optional<QString>> CreateAlbumController::ask() {
-    const QVariant result = co_await kit::Navigator::instance()->dialog(QUrl(component));
+    const QVariant result =
+        co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(QUrl(component));
     if (result.typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return result.toString();
@@ -15,5 +16,5 @@ void CreateAlbumController::submit(const QString& text) {
     const QString name = text.trimmed();
     if (name.isEmpty())
         return;
-    kit::Navigator::instance()->closeDialog(name);
+    kit::ServiceRegistry::current().get<kit::Navigator>().closeDialog(name);
 }

@@ -33,7 +33,7 @@ void Playing::_setPlayingShowing(bool showing) {
 }
 
 void Playing::show() {
-    kit::Navigator* navigator = kit::Navigator::instance();
+    kit::Navigator* navigator = &kit::ServiceRegistry::current().get<kit::Navigator>();
     if (navigator->dialogCount() > 0) {
         if (auto* controller = kit::ServiceRegistry::current().find<PlayingController>()) {
             controller->collapse();
@@ -54,7 +54,8 @@ QCoro::Task<> Playing::_open() {
     // Transparent: the page itself covers the window once it has slid up.
     kit::DialogLook look;
     look.barrierOpacity = 0;
-    co_await kit::Navigator::instance()->dialog(QUrl(component), properties, false, look);
+    co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(QUrl(component), properties, false,
+                                                                          look);
     if (registry.find<PlayingController>() == controller)
         registry.remove<PlayingController>();
     if (self)

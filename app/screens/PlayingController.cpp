@@ -62,7 +62,7 @@ void PlayingController::onSlideEnded() {
     if (_shown)
         return;
     _setClosing();
-    kit::Navigator::instance()->closeDialog();
+    kit::ServiceRegistry::current().get<kit::Navigator>().closeDialog();
 }
 
 void PlayingController::onAddAlbumClicked() {

@@ -45,7 +45,8 @@ QCoro::Task<> ShareController::show(QString songId) {
         BaseController::put(std::make_unique<ShareController>(std::move(songId)));
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
-    co_await kit::Navigator::instance()->dialog(component(), properties, true, kit::DialogLook{0.54, 300});
+    co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(component(), properties, true,
+                                                                          kit::DialogLook{0.54, 300});
     if (controller && registry.find<ShareController>() == controller)
         registry.remove<ShareController>();
 }

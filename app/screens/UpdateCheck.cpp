@@ -75,7 +75,8 @@ QCoro::Task<> UpdateCheck::openUpdate(QString address, bool closable) {
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())},
         {QStringLiteral("closable"), closable}};
-    co_await kit::Navigator::instance()->dialog(updateComponent(), properties, false);
+    co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(updateComponent(), properties,
+                                                                          false);
     if (controller && registry.find<UpdateController>() == controller)
         registry.remove<UpdateController>();
 }

@@ -30,11 +30,12 @@ QCoro::Task<QVariant> DrawnUiDoors::dialog(QString content, MongolDialogOptions 
         new MongolDialogController(std::move(content), std::move(options)),
         [](MongolDialogController* c) { c->deleteLater(); });
     const QVariantMap properties{{QStringLiteral("dialog"), QVariant::fromValue<QObject*>(controller.get())}};
-    co_return co_await kit::Navigator::instance()->dialog(dialogComponent(), properties, dismissible);
+    co_return co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(dialogComponent(),
+                                                                                    properties, dismissible);
 }
 
 void DrawnUiDoors::closeDialog(QVariant result) {
-    kit::Navigator::instance()->closeDialog(result);
+    kit::ServiceRegistry::current().get<kit::Navigator>().closeDialog(result);
 }
 
 void DrawnUiDoors::toast(QString message) {

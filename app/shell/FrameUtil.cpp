@@ -15,7 +15,8 @@
 
 FrameUtil::FrameUtil(QObject* parent)
     : QObject(parent) {
-    connect(kit::Navigator::instance(), &kit::Navigator::currentChanged, this, &FrameUtil::_followNavigator);
+    connect(&kit::ServiceRegistry::current().get<kit::Navigator>(), &kit::Navigator::currentChanged, this,
+            &FrameUtil::_followNavigator);
     _followNavigator();
 }
 
@@ -38,7 +39,7 @@ int FrameUtil::tabForPath(const QString& path) {
 }
 
 void FrameUtil::_followNavigator() {
-    const int tab = tabForPath(kit::Navigator::instance()->currentPath());
+    const int tab = tabForPath(kit::ServiceRegistry::current().get<kit::Navigator>().currentPath());
     if (tab == _currentTab)
         return;
     _currentTab = tab;

@@ -1,8 +1,8 @@
 #include "shell/MyApp.h"
 
+#include "base/Strings.h"
 #include "shell/BackInput.h"
 #include "shell/DrawnUiDoors.h"
-#include "base/Strings.h"
 #include "shell/Theme.h"
 
 #include <QGuiApplication>
@@ -41,7 +41,7 @@ void MyApp::useThemeFont() {
 
 void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void()>& initialBinding) {
     setLocale();
-    auto* navigator = kit::Navigator::instance();
+    auto* navigator = &kit::ServiceRegistry::current().get<kit::Navigator>();
     navigator->setPages(std::move(pages));
     if (initialBinding)
         initialBinding();
@@ -64,7 +64,7 @@ bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
         return false;
     }
     // Owned by the view: it goes with the window.
-    view.installEventFilter(new BackInput(kit::Navigator::instance(), &view));
+    view.installEventFilter(new BackInput(&kit::ServiceRegistry::current().get<kit::Navigator>(), &view));
     // From here on the user sees what the doors are asked to show.
     UiDoors::install(&DrawnUiDoors::instance());
     prepare(std::move(pages), initialBinding);

@@ -79,7 +79,7 @@ bool PrivacyConsent::agreed() {
 QCoro::Task<bool> PrivacyConsent::check() {
     if (agreed())
         co_return true;
-    co_await kit::Navigator::instance()->dialog(dialogComponent(), {}, false);
+    co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(dialogComponent(), {}, false);
     co_return agreed();
 }
 
@@ -93,5 +93,5 @@ void PrivacyConsent::_disagree() {
 
 void PrivacyConsent::_agree() {
     SharedUtil::put(SharedKey::privacyAgreed, agreedValue);
-    kit::Navigator::instance()->closeDialog();
+    kit::ServiceRegistry::current().get<kit::Navigator>().closeDialog();
 }

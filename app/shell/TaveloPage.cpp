@@ -40,11 +40,11 @@ QCoro::Task<> TaveloPage::to(kit::RouteParameters parameters) const {
         if (!UserUtil::isLogin())
             co_return;
     }
-    kit::Navigator::instance()->push(path, parameters);
+    kit::ServiceRegistry::current().get<kit::Navigator>().push(path, parameters);
 }
 
 QCoro::Task<> TaveloPage::offAll() const {
-    kit::Navigator::instance()->offAll(_path);
+    kit::ServiceRegistry::current().get<kit::Navigator>().offAll(_path);
     co_return;
 }
 

@@ -77,17 +77,18 @@ struct Navigator::Dialog {
     std::shared_ptr<DialogWaiter> waiter = std::make_shared<DialogWaiter>();
 };
 
-Navigator::Navigator(QObject* parent)
-    : QObject(parent) {}
-
-Navigator* Navigator::instance() {
-    static Navigator* navigator = new Navigator;
-    return navigator;
-}
+Navigator::Navigator(ServiceRegistry& registry, QObject* parent)
+    : QObject(parent)
+    , _registry(registry) {}
 
 Navigator* Navigator::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    Navigator* navigator = ServiceRegistry::current().find<Navigator>();
+    if (!navigator) {
+        qCCritical(lcKit) << "no navigator is registered for the views";
+        return nullptr;
+    }
+    QQmlEngine::setObjectOwnership(navigator, QQmlEngine::CppOwnership);
+    return navigator;
 }
 
 void Navigator::setPages(std::vector<RoutePage> pages) {
@@ -157,11 +158,10 @@ bool Navigator::push(const QString& path, const RouteParameters& parameters) {
     route.parameters = parameters;
     route.page = page;
 
-    auto& registry = ServiceRegistry::current();
-    route.scope = registry.openScope();
+    route.scope = _registry.openScope();
     if (page->binding)
         page->binding(parameters);
-    registry.endScopeRecording();
+    _registry.endScopeRecording();
 
     _stack.push_back(std::move(route));
     _instantiate(_stack.back());
@@ -205,7 +205,7 @@ void Navigator::_popTop() {
     _stack.pop_back();
     if (route.item)
         delete route.item.data();
-    ServiceRegistry::current().closeScope(route.scope);
+    _registry.closeScope(route.scope);
 }
 
 void Navigator::_instantiate(Route& route) {

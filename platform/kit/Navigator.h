@@ -46,6 +46,9 @@ struct DialogLook {
 // Named routes with query parameters, a page stack, modal dialogs with a result value, and an
 // overlay layer for toasts and floating panels. It keeps its state without a window (tests), and
 // draws into the two items that the root attaches.
+//
+// The composition root makes one per run and registers it; the views' `Navigator` singleton is
+// that instance. Each route's controllers live in a scope of the registry it is given.
 class Navigator : public QObject {
     Q_OBJECT
     QML_NAMED_ELEMENT(Navigator)
@@ -67,7 +70,10 @@ public:
         QPointer<QQuickItem> item;
     };
 
-    static Navigator* instance();
+    // No default constructor: QML would then make a navigator of its own instead of asking create().
+    explicit Navigator(ServiceRegistry& registry, QObject* parent = nullptr);
+
+    // The views' navigator: the one registered in the current registry.
     static Navigator* create(QQmlEngine*, QJSEngine*);
 
     void setPages(std::vector<RoutePage> pages);
@@ -121,7 +127,6 @@ signals:
     void routeFailed(const QString& name, const QString& reason);
 
 private:
-    explicit Navigator(QObject* parent = nullptr);
     struct Dialog;
 
     void _instantiate(Route& route);
@@ -129,6 +134,7 @@ private:
     void _showTopOnly();
     void _finishDialog(std::size_t index, const QVariant& result);
 
+    ServiceRegistry& _registry;
     std::vector<RoutePage> _pages;
     std::vector<Route> _stack;
     std::vector<std::shared_ptr<Dialog>> _dialogs;

@@ -39,6 +39,10 @@ ServiceRegistry& ServiceRegistry::current() {
     return *registry;
 }
 
+void ServiceRegistry::_missing(const char* type, const QString& tag) {
+    qFatal("kit::ServiceRegistry: nothing is registered as %s (tag \"%s\")", type, qPrintable(tag));
+}
+
 void ServiceRegistry::_insert(Key key, Entry entry) {
     // Putting a second instance under the same type and tag replaces the first, which is closed.
     auto existing = _entries.find(key);

@@ -59,6 +59,17 @@ public:
         return raw;
     }
 
+    // Registers an object the caller owns and keeps alive for longer than the entry. Closing
+    // the entry closes it but never deletes it.
+    template <class T> T* putUnowned(T& object, const QString& tag = {}, bool permanent = false) {
+        Entry entry;
+        entry.closable = closableOf(&object);
+        entry.object = std::shared_ptr<void>(&object, [](void*) {});
+        entry.permanent = permanent;
+        _insert(Key{std::type_index(typeid(T)), tag}, std::move(entry));
+        return &object;
+    }
+
     // Registers a factory; the object is made on the first find().
     template <class T>
     void lazyPut(std::function<std::unique_ptr<T>()> factory, const QString& tag = {},
@@ -76,6 +87,15 @@ public:
     // The registered instance, made now if it was registered lazily; nullptr when nothing is registered.
     template <class T> T* find(const QString& tag = {}) {
         return static_cast<T*>(_find(Key{std::type_index(typeid(T)), tag}));
+    }
+
+    // The registered instance that must be there: its absence is a fault of whoever set up the
+    // run (the composition root or a test's fixture) and ends the process naming the type.
+    template <class T> T& get(const QString& tag = {}) {
+        T* found = find<T>(tag);
+        if (!found)
+            _missing(typeid(T).name(), tag);
+        return *found;
     }
 
     template <class T> bool isRegistered(const QString& tag = {}) const {
@@ -124,6 +144,7 @@ private:
             return nullptr;
     }
 
+    [[noreturn]] static void _missing(const char* type, const QString& tag);
     void _insert(Key key, Entry entry);
     void* _find(const Key& key);
     bool _remove(const Key& key, bool force);

@@ -207,7 +207,7 @@ private slots:
         QVERIFY(start(scene));
         QVERIFY(waitForContent(scene));
         QCOMPARE(_updateChecks, 1);
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 0);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 0);
         auto* list = scene.find(QStringLiteral("moduleList"));
         const HomeController::Modules modules = controller()->value();
         QVERIFY(modules && modules->size() == 11);
@@ -274,7 +274,7 @@ private slots:
         AppScene scene;
         QVERIFY(start(scene));
         QVERIFY(waitForContent(scene));
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         // New songs (section 1): "more" opens the new-songs page.
         QQuickItem* newSongs = titleIn(scene, showModule(scene, 1));
         QVERIFY(newSongs);
@@ -373,7 +373,7 @@ private slots:
         // Let go away from the banner, so that this is no tap that opens the banner's page.
         QTest::mouseRelease(&scene.view(), Qt::LeftButton, Qt::NoModifier,
                             scene.sceneRect(view).bottomLeft().toPoint() + QPoint(0, 150));
-        QCOMPARE(kit::Navigator::instance()->depth(), 1);
+        QCOMPARE(testsupport::navigator()->depth(), 1);
         QTRY_VERIFY(carousel->autoplaying());
         carousel->setAutoplayInterval(4000);
     }
@@ -385,7 +385,7 @@ private slots:
         QVERIFY(waitForContent(scene));
         auto* carousel =
             scene.find(QStringLiteral("bannerModule"))->property("carousel").value<CarouselController*>();
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         QVERIFY(carousel->autoplaying());
 
         // Another page on top.

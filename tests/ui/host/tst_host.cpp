@@ -58,7 +58,7 @@ private slots:
         QCOMPARE(view.position(),
                  QPoint(screen.x() + (screen.width() - 880) / 2, screen.y() + (screen.height() - 670) / 2));
         QCOMPARE(view.title(), QString::fromUtf8("Tavelo Tavelo音乐 官方网站 Tavelo"));
-        QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
+        QCOMPARE(run->registry().get<kit::Navigator>().currentPath(), QStringLiteral("/tab/home"));
 
         const QImage shot = view.grabWindow();
         QVERIFY(!shot.isNull());

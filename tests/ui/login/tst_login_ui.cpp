@@ -105,9 +105,9 @@ private slots:
 
         // Confirmed: signed in, the dialog closes, the Me page opens and the rail shows the avatar.
         _server.control("POST", QStringLiteral("login"), {{"action", "confirm"}});
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 0);
         QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("9001"));
-        QTRY_COMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/me"));
+        QTRY_COMPARE(testsupport::navigator()->currentPath(), QStringLiteral("/tab/me"));
         QTRY_VERIFY(!kit::ServiceRegistry::current().find<LoginController>());
         QTRY_COMPARE(sockets().size(), 0);
         QTest::qWait(500);
@@ -129,7 +129,7 @@ private slots:
             // A click beside the dialog closes it and its socket.
             QTest::qWait(350);
             scene.click(QPointF(880 - 5, 670 - 5));
-            QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
+            QTRY_COMPARE(testsupport::navigator()->dialogCount(), 0);
             QTRY_COMPARE(sockets().size(), 0);
         }
     }

@@ -44,7 +44,7 @@ using Status = BaseController::Status;
 
 // The controller of the page on top, whatever its type.
 BaseController* topController() {
-    const auto& stack = kit::Navigator::instance()->stack();
+    const auto& stack = testsupport::navigator()->stack();
     if (stack.empty() || !stack.back().page || !stack.back().page->controller)
         return nullptr;
     return qobject_cast<BaseController*>(stack.back().page->controller(stack.back().parameters));
@@ -85,7 +85,7 @@ class TestPagesUi : public QObject {
 
     // Failures show a dialog that the user closes; a test closes it the same way.
     void closeErrorDialogs() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         while (navigator->dialogCount() > 0)
             navigator->closeDialog();
     }
@@ -102,7 +102,7 @@ class TestPagesUi : public QObject {
     // Opens a route over the home page and waits for its page to settle.
     BaseController* open(AppScene& scene, const QString& name) {
         Q_UNUSED(scene);
-        if (!kit::Navigator::instance()->push(name))
+        if (!testsupport::navigator()->push(name))
             return nullptr;
         return topController();
     }
@@ -140,8 +140,7 @@ private slots:
     }
 
     void init() {
-        kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::current().reset();
+        testsupport::resetRegistry();
         _server.control("POST", QStringLiteral("reset"));
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
@@ -165,8 +164,7 @@ private slots:
 
     void cleanup() {
         closeErrorDialogs();
-        kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::current().reset();
+        testsupport::resetRegistry();
     }
 
     // Each page: loading, then its content; an empty list; a failure, after which a sign-in
@@ -317,8 +315,8 @@ private slots:
         QCoro::Task<> deleting = me->deleteAlbumIfNeed(album, type);
         QTest::qWait(100);
         // The pause comes first.
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 0);
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 0);
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         QCOMPARE(
             scene.find(QStringLiteral("dialogContent"))->childItems().first()->property("text").toString(),
             Strings::trParams(QStringLiteral("delete_album_warning"),
@@ -537,8 +535,8 @@ private slots:
         scene.click(scene.findVisible(QStringLiteral("menuDelete")).first());
         QTest::qWait(100);
         // The pause comes first, then the question.
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 0);
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 0);
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         scene.click(scene.find(QStringLiteral("confirmButton")));
         QTRY_COMPARE(requests(QStringLiteral("/Palbum/deleteAlbumMusic")), 1);
         QTRY_COMPARE(rows().size(), count - 1);
@@ -551,7 +549,7 @@ private slots:
         signIn();
         AppScene scene;
         QVERIFY(scene.start(pages()));
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         QVERIFY(!scene.find(QStringLiteral("backButton"))->isVisible());
         auto* home = qobject_cast<HomeController*>(topController());
         QVERIFY(waitForStatus(home, Status::Content));

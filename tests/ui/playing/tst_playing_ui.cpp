@@ -342,7 +342,7 @@ private slots:
         QSignalSpy showing(page, &Playing::playingShowingChanged);
         QVERIFY(openPage(scene));
         QVERIFY(page->playingShowing());
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 1);
         // The page's own bar, under the mouse now, points down.
         QQuickItem* pageCover = barItem(scene, QStringLiteral("playingCover"));
         QVERIFY(pageCover != cover);
@@ -359,7 +359,7 @@ private slots:
         scene.click(pageCover);
         QVERIFY(!page->playingShowing());
         QVERIFY(scene.find(QStringLiteral("playingSheet")));
-        QTRY_VERIFY_WITH_TIMEOUT(kit::Navigator::instance()->dialogCount() == 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::navigator()->dialogCount() == 0, 3000);
         QTRY_VERIFY(!scene.find(QStringLiteral("playingSheet")));
         QVERIFY(!pageController());
         QCOMPARE(showing.size(), 2);
@@ -369,7 +369,7 @@ private slots:
         QTRY_VERIFY(pageController() && pageController()->shown() &&
                     scene.find(QStringLiteral("playingSheet"))->y() == 0);
         scene.click(scene.find(QStringLiteral("collapseButton")));
-        QTRY_VERIFY_WITH_TIMEOUT(kit::Navigator::instance()->dialogCount() == 0, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::navigator()->dialogCount() == 0, 3000);
         QVERIFY(!page->playingShowing());
     }
 
@@ -509,14 +509,14 @@ private slots:
         scene.click(create);
         QQuickItem* button = nullptr;
         QTRY_VERIFY((button = scene.find(QStringLiteral("createAlbumButton"))));
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 2);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 2);
         scene.click(button);
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 2);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 2);
         QTest::keyClick(&scene.view(), Qt::Key_Space);
         scene.click(button);
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 2);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 2);
         scene.click(QPointF(5, 300)); // beside the dialog
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         QTest::qWait(100);
         QCOMPARE(requestPaths().size(), sentBefore);
         QVERIFY(_doors.toasts.isEmpty());
@@ -537,7 +537,7 @@ private slots:
         for (char key : {'a', 'b'})
             QTest::keyClick(&scene.view(), key);
         scene.click(button);
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         QTRY_COMPARE(requestPaths().count(QStringLiteral("/Palbum/addmusic")), 2);
         QVERIFY(requestPaths().contains(QStringLiteral("/Palbum/addAlbum")));
     }

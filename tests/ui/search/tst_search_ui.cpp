@@ -70,7 +70,7 @@ class TestSearchUi : public QObject {
         if (!scene.start(pages(), QSize(880, 670),
                          [] { services::registerLinks(kit::ServiceRegistry::current()); }))
             return false;
-        kit::Navigator::instance()->offAll(QStringLiteral("/tab/search"));
+        testsupport::navigator()->offAll(QStringLiteral("/tab/search"));
         return QTest::qWaitFor([&] { return scene.find(QStringLiteral("searchField")) != nullptr; }, 5000);
     }
 
@@ -151,12 +151,12 @@ private slots:
         // A singer opens the singer's page.
         const SingerBo singer = controller()->value()->singer.first();
         scene.click(scene.findVisible(QStringLiteral("singerTile")).first());
-        QTRY_COMPARE(kit::Navigator::instance()->currentName(), QStringLiteral("/singer?id=") + singer.id);
+        QTRY_COMPARE(testsupport::navigator()->currentName(), QStringLiteral("/singer?id=") + singer.id);
     }
 
     void cleanupTestCase() {
         // The play service put here dies while the application still exists.
-        kit::ServiceRegistry::current().reset();
+        testsupport::resetRegistry();
     }
 
     void emptyQuerySendsNothing() {

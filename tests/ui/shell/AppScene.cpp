@@ -1,4 +1,5 @@
 #include "AppScene.h"
+#include "RegistryTestMain.h"
 
 #include "RecordingUrlOpener.h"
 
@@ -22,8 +23,7 @@
 AppScene::AppScene() = default;
 
 AppScene::~AppScene() {
-    kit::Navigator::instance()->reset();
-    kit::ServiceRegistry::current().reset();
+    testsupport::resetRegistry();
     _browser = nullptr;
     ToastHost::instance()->clear();
     WindowFrame::instance()->detach();
@@ -45,7 +45,7 @@ kit::RoutePage AppScene::placeholderRoute(const QString& path, bool framed) {
 }
 
 bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::function<void()>& binding) {
-    kit::Navigator::instance()->reset();
+    testsupport::navigator()->reset();
     _view = std::make_unique<QQuickView>();
     _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     _view->resize(size);

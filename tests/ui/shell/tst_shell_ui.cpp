@@ -116,12 +116,12 @@ private slots:
     void standAlonePageFillsTheWindow() {
         AppScene scene;
         QVERIFY(scene.start(tabRoutes()));
-        kit::Navigator::instance()->push(QStringLiteral("/scan/helpnotab"));
+        testsupport::navigator()->push(QStringLiteral("/scan/helpnotab"));
         QQuickItem* scaffold = scene.find(QStringLiteral("scaffold"));
         auto* pageHost = scaffold->property("pageHost").value<QQuickItem*>();
         QTRY_COMPARE(scene.sceneRect(pageHost), QRectF(0, 0, 880, 670));
         QVERIFY(!scaffold->property("rail").value<QQuickItem*>()->isVisible());
-        kit::Navigator::instance()->back();
+        testsupport::navigator()->back();
         QTRY_COMPARE(scene.sceneRect(pageHost).left(), 74.0 + (880 - 75 - 805) / 2 + 16);
     }
 
@@ -171,14 +171,14 @@ private slots:
         if (!kit::ServiceRegistry::current().find<SignInDoor>())
             kit::ServiceRegistry::current().put<SignInDoor>(std::make_unique<SignInDialog>());
         scene.click(destinations[2]);
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 1);
-        QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
+        QCOMPARE(testsupport::navigator()->currentPath(), QStringLiteral("/tab/home"));
         QVERIFY(scene.find(QStringLiteral("codeBox")));
         scene.save(QStringLiteral("rail-sign-in-asked"));
         // A click beside the dialog closes it.
         QTest::mouseClick(&scene.view(), Qt::LeftButton, {}, QPoint(5, 5));
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
-        QCOMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/home"));
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 0);
+        QCOMPARE(testsupport::navigator()->currentPath(), QStringLiteral("/tab/home"));
         QVERIFY(iconOf(destinations[2])->isVisible());
         QVERIFY(!avatarOf(destinations[2])->isVisible());
 
@@ -189,13 +189,13 @@ private slots:
         QVERIFY(!iconOf(destinations[2])->isVisible());
         QTRY_VERIFY(avatarOf(destinations[2])->property("ready").toBool());
         scene.click(destinations[2]);
-        QTRY_COMPARE(kit::Navigator::instance()->currentPath(), QStringLiteral("/tab/me"));
+        QTRY_COMPARE(testsupport::navigator()->currentPath(), QStringLiteral("/tab/me"));
         QTRY_VERIFY(destinations[2]->property("selected").toBool());
         QVERIFY(!destinations[0]->property("selected").toBool());
         scene.save(QStringLiteral("rail-signed-in"));
 
         // A page that is not a tab highlights nothing.
-        kit::Navigator::instance()->push(QStringLiteral("/singer?id=4"));
+        testsupport::navigator()->push(QStringLiteral("/singer?id=4"));
         QTRY_VERIFY(!destinations[2]->property("selected").toBool());
 
         // Signing out brings the icon back.
@@ -264,7 +264,7 @@ private slots:
         else
             scene.doubleClick(QPointF(400, 12));
         QTRY_VERIFY(!(scene.view().windowStates() & Qt::WindowMaximized));
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), dialogUp ? 1 : 0);
+        QCOMPARE(testsupport::navigator()->dialogCount(), dialogUp ? 1 : 0);
         scene.click(scene.find(QStringLiteral("closeButton")));
         QTRY_VERIFY(!scene.view().isVisible());
     }
@@ -322,7 +322,7 @@ private slots:
 
         // A click inside the dialog does not reach the barrier.
         scene.click(scene.sceneRect(content).center());
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 1);
         if (confirm) {
             scene.click(scene.find(QStringLiteral("confirmButton")));
             QTRY_VERIFY(result.has_value());
@@ -333,7 +333,7 @@ private slots:
             QTRY_VERIFY(result.has_value());
             QVERIFY(result->isNull());
         }
-        QTRY_COMPARE(kit::Navigator::instance()->dialogCount(), 0);
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 0);
     }
 
     void barrierThatDoesNotDismiss() {
@@ -421,12 +421,12 @@ private slots:
         QCOMPARE(scene.opened(), QList<QUrl>{PrivacyConsent::policyUrl()});
         scene.click(QPointF(10, 660));
         QTest::qWait(50);
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 1);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 1);
         QVERIFY(!answer);
 
         scene.click(scene.find(QStringLiteral("agreeButton")));
         QTRY_COMPARE(answer, std::optional<bool>(true));
-        QCOMPARE(kit::Navigator::instance()->dialogCount(), 0);
+        QCOMPARE(testsupport::navigator()->dialogCount(), 0);
         QVERIFY(PrivacyConsent::agreed());
     }
 
@@ -453,7 +453,7 @@ private slots:
         pages.push_back(statePage);
         AppScene scene;
         QVERIFY(scene.start(pages));
-        kit::Navigator::instance()->push(QStringLiteral("/state"));
+        testsupport::navigator()->push(QStringLiteral("/state"));
         auto* controller = kit::ServiceRegistry::current().find<StateController>();
         QVERIFY(controller);
         QCOMPARE(controller->reloads, 1);

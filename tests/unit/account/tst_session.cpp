@@ -22,7 +22,7 @@ private slots:
             page.path = QString::fromLatin1(path);
             pages.push_back(page);
         }
-        kit::Navigator::instance()->setPages(std::move(pages));
+        testsupport::navigator()->setPages(std::move(pages));
     }
 
     void init() { UserUtil::logoutMute(); }
@@ -83,7 +83,7 @@ private slots:
     }
 
     void logoutWaitsThenReturnsHomeAlone() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         navigator->offAll(QStringLiteral("/tab/home"));
         navigator->push(QStringLiteral("/album?id=1"));
         navigator->push(QStringLiteral("/album?id=2"));

@@ -3,12 +3,32 @@
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
 
 #include <qcorotask.h>
 
+Q_IMPORT_QML_PLUGIN(TaveloKitPlugin)
+
 namespace {
+
+// The navigator a fresh engine's views see.
+QObject* navigatorSeenByQml() {
+    QQmlEngine engine;
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QQmlComponent component(&engine);
+    component.setData("import QtQml\nimport Tavelo.Kit\nQtObject { property QtObject navigator: Navigator }",
+                      QUrl(QStringLiteral("qrc:/kittest/Probe.qml")));
+    std::unique_ptr<QObject> probe(component.create());
+    if (!probe) {
+        qWarning().noquote() << component.errorString();
+        return nullptr;
+    }
+    return probe->property("navigator").value<QObject*>();
+}
 
 // Records its closing in a shared log so tests can see order and timing.
 class FakeController : public kit::Closable {
@@ -37,7 +57,7 @@ private:
     QStringList _log;
 
     void installRoutes() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         std::vector<kit::RoutePage> pages;
         kit::RoutePage home;
         home.path = QStringLiteral("/tab/home");
@@ -63,8 +83,7 @@ private:
 
 private slots:
     void init() {
-        kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::current().reset();
+        testsupport::resetRegistry();
         _log.clear();
         installRoutes();
     }
@@ -108,8 +127,23 @@ private slots:
         QVERIFY(outer.find<FakeController>(QStringLiteral("outer")));
     }
 
+    // The views' Navigator singleton is the instance registered for the run, not one the QML
+    // engine makes for itself; under another registry it is that registry's navigator.
+    void viewsSeeTheRegisteredNavigator() {
+        QObject* seen = navigatorSeenByQml();
+        QVERIFY(seen);
+        QCOMPARE(seen, testsupport::navigator());
+        {
+            kit::ServiceRegistry other;
+            kit::ServiceRegistry::Installed installed(other);
+            auto* otherNavigator = other.put(std::make_unique<kit::Navigator>(other), QString(), true);
+            QCOMPARE(navigatorSeenByQml(), otherNavigator);
+        }
+        QCOMPARE(navigatorSeenByQml(), testsupport::navigator());
+    }
+
     void twoControllersLiveUnderTwoTags() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         QVERIFY(navigator->push(QStringLiteral("/singer?id=7")));
         QVERIFY(navigator->push(QStringLiteral("/singer"), {{QStringLiteral("id"), QStringLiteral("9")}}));
         auto& registry = kit::ServiceRegistry::current();
@@ -122,7 +156,7 @@ private slots:
     }
 
     void controllersCloseWithTheirRouteOnly() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         auto& registry = kit::ServiceRegistry::current();
         // A permanent service registered outside any route survives every pop.
         registry.put(std::make_unique<FakeController>(QStringLiteral("service"), &_log),
@@ -190,7 +224,7 @@ private slots:
         QFETCH(QStringList, stack);
         QFETCH(QStringList, closed);
         QFETCH(bool, canGoBack);
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         for (const QString& step : steps) {
             const QString verb = step.section(QLatin1Char(' '), 0, 0);
             const QString name = step.section(QLatin1Char(' '), 1);
@@ -217,7 +251,9 @@ private slots:
     // Controllers live exactly as long as their route: pushes and backs in a long chain close
     // each one once, when its own page leaves.
     void everyControllerClosesOnceWithItsRoute() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
+        // Only the run's own entries (the navigator) stay.
+        const int runEntries = kit::ServiceRegistry::current().entryCount();
         navigator->push(QStringLiteral("/tab/home"));
         QStringList expected;
         for (int i = 1; i <= 10; ++i) {
@@ -237,11 +273,11 @@ private slots:
         }
         QCOMPARE(_log, expected);
         QCOMPARE(navigator->depth(), 1);
-        QCOMPARE(kit::ServiceRegistry::current().entryCount(), 0);
+        QCOMPARE(kit::ServiceRegistry::current().entryCount(), runEntries);
     }
 
     void unknownRoutesOpenNothing() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         QSignalSpy failed(navigator, &kit::Navigator::routeFailed);
         QVERIFY(!navigator->push(QStringLiteral("/nowhere")));
         QCOMPARE(failed.count(), 1);
@@ -283,7 +319,7 @@ private slots:
         QFETCH(bool, tapBarrier);
         QFETCH(QVariant, closeWith);
         QFETCH(QVariant, expected);
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         navigator->push(QStringLiteral("/tab/home"));
         auto task = navigator->dialog(QUrl(), {}, dismissible);
         QCOMPARE(navigator->dialogCount(), 1);

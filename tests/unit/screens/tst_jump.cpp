@@ -47,12 +47,12 @@ void JumpBoTest::initTestCase() {
 
 void JumpBoTest::init() {
     resetSession();
-    kit::Navigator::instance()->reset();
+    testsupport::navigator()->reset();
     // Routes without views: the navigator keeps its stack all the same.
     std::vector<kit::RoutePage> pages;
     for (const TaveloPage& page : TaveloPage::values())
         pages.push_back(kit::RoutePage{page.path(), QUrl(), nullptr, nullptr, true});
-    kit::Navigator::instance()->setPages(std::move(pages));
+    testsupport::navigator()->setPages(std::move(pages));
     _player.played.clear();
     _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
     _doors = std::make_unique<FakeUiDoors>();
@@ -111,7 +111,7 @@ void JumpBoTest::jump() {
     const JumpBo link = JumpBo::fromJson(QJsonDocument::fromJson(json).object());
     JumpNavigation(_player, *UserUtil::instance()).jump(link);
 
-    QCOMPARE(kit::Navigator::instance()->names(), pages);
+    QCOMPARE(testsupport::navigator()->names(), pages);
     QCOMPARE(_player.played, played);
     QStringList browsed;
     for (const QUrl& url : std::as_const(_browser->opened))

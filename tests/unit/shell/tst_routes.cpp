@@ -28,14 +28,14 @@ private slots:
             route.path = page.path();
             pages.push_back(route);
         }
-        kit::Navigator::instance()->setPages(std::move(pages));
+        testsupport::navigator()->setPages(std::move(pages));
     }
 
     void init() {
         UserUtil::logoutMute();
         _doors.log.clear();
         _doors.onLogin = nullptr;
-        kit::Navigator::instance()->offAll(TaveloPage::tabHome.path());
+        testsupport::navigator()->offAll(TaveloPage::tabHome.path());
     }
 
     void cleanupTestCase() { UiDoors::install(nullptr); }
@@ -63,19 +63,19 @@ private slots:
             _doors.onLogin = [] { UserUtil::login(QStringLiteral("u2"), QString(), QStringLiteral("t")); };
         QCoro::waitFor(TaveloPage::tabMe.to());
         QCOMPARE(_doors.log, doors);
-        QCOMPARE(kit::Navigator::instance()->currentPath(), current);
+        QCOMPARE(testsupport::navigator()->currentPath(), current);
     }
 
     void unprotectedRoutesOpenWithParameters() {
         QCoro::waitFor(TaveloPage::singer.to({{QStringLiteral("id"), QStringLiteral("5")}}));
         QCOMPARE(_doors.log, QStringList());
-        QCOMPARE(kit::Navigator::instance()->currentName(), QStringLiteral("/singer?id=5"));
+        QCOMPARE(testsupport::navigator()->currentName(), QStringLiteral("/singer?id=5"));
     }
 
     void offAllLeavesOnlyItsRoute() {
         QCoro::waitFor(TaveloPage::album.to({{QStringLiteral("id"), QStringLiteral("1")}}));
         QCoro::waitFor(TaveloPage::tabSearch.offAll());
-        QCOMPARE(kit::Navigator::instance()->names(), QStringList{QStringLiteral("/tab/search")});
+        QCOMPARE(testsupport::navigator()->names(), QStringList{QStringLiteral("/tab/search")});
     }
 
     void tabsInRailOrder() {

@@ -147,8 +147,7 @@ private slots:
     void initTestCase() { Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN")); }
 
     void init() {
-        kit::Navigator::instance()->reset();
-        kit::ServiceRegistry::current().reset();
+        testsupport::resetRegistry();
         _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
         UserUtil::logoutMute();
         UiDoors::install(nullptr);
@@ -382,7 +381,7 @@ private slots:
         QFETCH(bool, dismissible);
         QFETCH(bool, closedByBarrier);
         UiDoors::install(&DrawnUiDoors::instance());
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         MongolDialogOptions options;
         options.title = QStringLiteral("title");
         options.onConfirm = [] { GetUtil::back(true); };
@@ -411,7 +410,7 @@ private slots:
     // --- privacy consent ---
 
     void privacyOnFirstStartThenNeverAgain() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         SharedUtil::remove(SharedKey::privacyAgreed);
         QVERIFY(!PrivacyConsent::agreed());
 
@@ -449,7 +448,7 @@ private slots:
         std::optional<bool> answer;
         auto ask = [&]() -> QCoro::Task<> { answer = co_await PrivacyConsent::check(); };
         QCoro::Task<> waiting = ask();
-        kit::Navigator::instance()->closeDialog();
+        testsupport::navigator()->closeDialog();
         QTRY_COMPARE(answer, std::optional<bool>(false));
     }
 
@@ -486,7 +485,7 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(QString, path);
         QFETCH(int, logins);
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         std::vector<kit::RoutePage> pages;
         for (const char* p : {"/start", "/tab/home", "/tab/search", "/tab/me"}) {
             kit::RoutePage page;
@@ -506,7 +505,7 @@ private slots:
     }
 
     void signingInFromTheRailOpensMe() {
-        auto* navigator = kit::Navigator::instance();
+        auto* navigator = testsupport::navigator();
         std::vector<kit::RoutePage> pages;
         for (const char* p : {"/tab/home", "/tab/me"}) {
             kit::RoutePage page;
@@ -700,7 +699,7 @@ private slots:
         QTRY_VERIFY(image.isReady());
         QCOMPARE(loaded.front().at(1).toSize(), CorvaneImage::requestPixels(QSizeF(20, 20), 1.0));
         QCOMPARE(loaded.front().at(2).value<QImage>().size(), QSize(48, 32));
-        kit::ServiceRegistry::current().reset();
+        testsupport::resetRegistry();
     }
 };
 
