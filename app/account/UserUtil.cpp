@@ -10,27 +10,30 @@
 #include <qcorosignal.h>
 
 namespace {
+
 // The home tab's route: sign-out always lands there.
 const QString homeRoute = QStringLiteral("/tab/home");
+
+UserUtil& session() {
+    return kit::ServiceRegistry::current().get<UserUtil>();
+}
+
 } // namespace
 
-UserUtil::UserUtil(QObject* parent)
+UserUtil::UserUtil(kit::Navigator& navigator, QObject* parent)
     : QObject(parent)
+    , _navigator(navigator)
     , _userId(SharedUtil::getString(SharedKey::userId, QString()))
     , _cover(SharedUtil::getString(SharedKey::cover, QString())) {}
 
-UserUtil* UserUtil::instance() {
-    static UserUtil* util = new UserUtil;
-    return util;
-}
-
 UserUtil* UserUtil::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
+    UserUtil* registered = &session();
+    QQmlEngine::setObjectOwnership(registered, QQmlEngine::CppOwnership);
+    return registered;
 }
 
 bool UserUtil::isLogin() {
-    return !instance()->userId().isEmpty();
+    return !session().userId().isEmpty();
 }
 
 void UserUtil::_setUserId(const QString& value) {
@@ -51,16 +54,16 @@ void UserUtil::login(const QString& userId, const QString& cover, const QString&
     SharedUtil::put(SharedKey::userId, userId);
     SharedUtil::put(SharedKey::cover, cover);
     SharedUtil::put(SharedKey::token, token);
-    instance()->_setCover(cover);
-    instance()->_setUserId(userId);
+    session()._setCover(cover);
+    session()._setUserId(userId);
 }
 
 void UserUtil::logoutMute() {
     SharedUtil::remove(SharedKey::userId);
     SharedUtil::remove(SharedKey::token);
     SharedUtil::remove(SharedKey::cover);
-    instance()->_setUserId(QString());
-    instance()->_setCover(QString());
+    session()._setUserId(QString());
+    session()._setCover(QString());
 }
 
 QCoro::Task<> UserUtil::logout() {
@@ -71,10 +74,10 @@ QCoro::Task<> UserUtil::logout() {
     pause.start(std::chrono::milliseconds(200));
     co_await qCoro(&pause, &QTimer::timeout);
     logoutMute();
-    kit::ServiceRegistry::current().get<kit::Navigator>().offAll(homeRoute);
+    session()._navigator.offAll(homeRoute);
 }
 
 void UserUtil::reloadForTests() {
-    instance()->_setUserId(SharedUtil::getString(SharedKey::userId, QString()));
-    instance()->_setCover(SharedUtil::getString(SharedKey::cover, QString()));
+    session()._setUserId(SharedUtil::getString(SharedKey::userId, QString()));
+    session()._setCover(SharedUtil::getString(SharedKey::cover, QString()));
 }

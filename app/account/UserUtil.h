@@ -9,8 +9,15 @@
 class QQmlEngine;
 class QJSEngine;
 
-// The signed-in session: who is signed in and their avatar, as two process-wide reactive
-// texts, and the transitions between signed out and signed in.
+namespace kit {
+class Navigator;
+}
+
+// The signed-in session: who is signed in and their avatar, as two reactive texts, and the
+// transitions between signed out and signed in.
+//
+// The composition root makes it once the settings are open and registers it; the views'
+// `UserUtil` is that instance, and the static operations act on the registered one.
 class UserUtil : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -20,8 +27,10 @@ class UserUtil : public QObject {
     Q_PROPERTY(bool isLogin READ isLogin NOTIFY userIdChanged)
 
 public:
-    // The reactive values, created on first use from the settings.
-    static UserUtil* instance();
+    // Reads the values from the settings; sign-out returns to the home tab through `navigator`.
+    explicit UserUtil(kit::Navigator& navigator, QObject* parent = nullptr);
+
+    // The views' session: the registered one.
     static UserUtil* create(QQmlEngine*, QJSEngine*);
 
     QString userId() const { return _userId; }
@@ -44,10 +53,10 @@ signals:
     void coverChanged();
 
 private:
-    explicit UserUtil(QObject* parent = nullptr);
     void _setUserId(const QString& value);
     void _setCover(const QString& value);
 
+    kit::Navigator& _navigator;
     QString _userId;
     QString _cover;
 };

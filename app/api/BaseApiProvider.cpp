@@ -28,7 +28,7 @@ void BaseApiProvider::addCommonMembers(OrderedJson& body) {
     const std::optional<QString> token = SharedUtil::getStringNullable(SharedKey::token);
     if (token && !token->isEmpty())
         body.insert(QStringLiteral("token"), *token);
-    const QString userId = UserUtil::instance()->userId();
+    const QString userId = kit::ServiceRegistry::current().get<UserUtil>().userId();
     if (!userId.isEmpty())
         body.insert(QStringLiteral("userid"), userId);
 }

@@ -4,6 +4,7 @@
 #include "base/HostConfig.h"
 #include "base/NowPlaying.h"
 #include "base/UiDoors.h"
+#include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "mediasession/MediaSession.h"
 #include "playback/ApiSongSource.h"
@@ -101,6 +102,8 @@ QCoro::Task<bool> startMediaSession() {
 
 void registerViewServices() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+    // Read from the settings, which are open by now; the views and the pages' controllers watch it.
+    registry.put(std::make_unique<UserUtil>(registry.get<kit::Navigator>()), QString(), true);
     registry.put(std::make_unique<ImageCache>(), QString(), true);
     registry.put<UrlOpener>(std::make_unique<DesktopUrlOpener>(), QString(), true);
 }
@@ -108,7 +111,7 @@ void registerViewServices() {
 void registerLinks(kit::ServiceRegistry& registry) {
     PlayRequests* play =
         registry.put<PlayRequests>(std::make_unique<PlayServiceRequests>(registry), QString(), true);
-    registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*play, *UserUtil::instance()), QString(),
+    registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*play, registry.get<UserUtil>()), QString(),
                                  true);
 }
 

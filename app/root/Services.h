@@ -16,7 +16,8 @@ void initMediaEngine();
 QCoro::Task<bool> openObjectStore();
 // Step 4: the system media session with its one audio handler.
 QCoro::Task<bool> startMediaSession();
-// Before the root is drawn: the picture cache its views find in the registry, and the browser.
+// Before the root is drawn: the signed-in session, the picture cache its views find in the
+// registry, and the browser.
 void registerViewServices();
 // The root's initial binding: the download service at once, the play and lyrics services lazily.
 void registerInitialServices();

@@ -2,9 +2,9 @@
 
 #include "account/UserUtil.h"
 #include "api/AlbumProvider.h"
-#include "screens/ScreenItems.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
+#include "screens/ScreenItems.h"
 
 #include <QPointer>
 
@@ -24,8 +24,9 @@ const QString notCollected = QStringLiteral("1");
 
 AlbumController::AlbumController(QString albumId, QObject* parent)
     : BaseController(parent)
-    , _albumId(std::move(albumId)) {
-    connect(UserUtil::instance(), &UserUtil::userIdChanged, this, [this] {
+    , _albumId(std::move(albumId))
+    , _session(kit::ServiceRegistry::current().get<UserUtil>()) {
+    connect(&_session, &UserUtil::userIdChanged, this, [this] {
         if (canDelete() != _canDelete) {
             _canDelete = canDelete();
             emit canDeleteChanged();
@@ -162,6 +163,6 @@ QString AlbumController::favoriteLabel() const {
 }
 
 bool AlbumController::canDelete() const {
-    const QString userId = UserUtil::instance()->userId();
+    const QString userId = _session.userId();
     return _value && !userId.isEmpty() && _value->album.userid == userId;
 }

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class UserUtil;
+
 // One album (the route's "id") with its songs: collecting it, playing from any song, and on
 // the user's own album removing songs.
 class AlbumController : public BaseController {
@@ -64,6 +66,7 @@ private:
     void _showAlbum(const AlbumBo& album);
 
     QString _albumId;
+    const UserUtil& _session;
     Detail _value;
     bool _canDelete = false;
 };

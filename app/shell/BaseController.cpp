@@ -1,6 +1,7 @@
 #include "shell/BaseController.h"
 
 #include "account/UserUtil.h"
+#include "kit/ServiceRegistry.h"
 
 BaseController::BaseController(QObject* parent)
     : QObject(parent) {}
@@ -13,13 +14,13 @@ void BaseController::onInit() {
     if (_userSubscription)
         return;
     onReload();
-    _userSubscription =
-        connect(UserUtil::instance(), &UserUtil::userIdChanged, this, &BaseController::_onUserIdChanged);
+    _userSubscription = connect(&kit::ServiceRegistry::current().get<UserUtil>(), &UserUtil::userIdChanged,
+                                this, &BaseController::_onUserIdChanged);
 }
 
 void BaseController::_onUserIdChanged() {
     // Signing out reloads nothing: the pages that need a user are left by the sign-out itself.
-    if (!UserUtil::instance()->userId().isEmpty())
+    if (UserUtil::isLogin())
         onReload();
 }
 

@@ -131,14 +131,20 @@ int ServiceRegistry::scopeSize(ScopeId scope) const {
     return it == _scopes.end() ? 0 : int(it->second.size());
 }
 
-void ServiceRegistry::reset() {
+void ServiceRegistry::closeSince(quint64 mark) {
     // Newest first, so a service goes before the ones it was built on.
     std::vector<std::pair<quint64, Key>> keys;
-    for (auto& [key, entry] : _entries)
-        keys.emplace_back(entry.sequence, key);
+    for (auto& [key, entry] : _entries) {
+        if (entry.sequence >= mark)
+            keys.emplace_back(entry.sequence, key);
+    }
     std::sort(keys.begin(), keys.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [sequence, key] : keys)
         _remove(key, true);
+}
+
+void ServiceRegistry::reset() {
+    closeSince(0);
     _entries.clear();
     _scopes.clear();
     _recording = noScope;

@@ -118,6 +118,12 @@ public:
     // Closes and drops everything, permanent entries included, newest first (tests and shutdown).
     void reset();
 
+    // The point reached so far; entries put from now on come after it.
+    quint64 mark() const { return _nextSequence; }
+    // Closes and drops every entry put since `mark`, permanent ones included, newest first. Older
+    // entries stay (a test program's own services outlive the clean-up between its tests).
+    void closeSince(quint64 mark);
+
 private:
     struct Key {
         std::type_index type;

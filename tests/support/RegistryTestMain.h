@@ -6,6 +6,11 @@
 //
 //   TAVELO_TEST_MAIN(TestHomeUi)          in place of QTEST_MAIN
 //   TAVELO_TEST_GUILESS_MAIN(TestKit)     in place of QTEST_GUILESS_MAIN
+//
+// A test class that needs more of the run (the signed-in session, …) declares
+//   static void registerRun(kit::ServiceRegistry& registry);
+// what it puts there lives for the whole program, like the navigator, and outlives
+// resetRegistry().
 
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
@@ -14,20 +19,29 @@
 
 namespace testsupport {
 
-struct RunRegistry {
-    kit::ServiceRegistry registry;
-    // Lives as long as the program, so views made by one test never hold a navigator another
-    // test's reset deleted.
-    kit::Navigator navigator{registry};
-    kit::ServiceRegistry::Installed installed{registry};
+// What resetRegistry() leaves in place.
+struct RunEntries {
+    quint64 mark = 0;
+};
 
-    RunRegistry() { registry.putUnowned(navigator, QString(), true); }
-    ~RunRegistry() { navigator.reset(); }
+template <class TestObject> struct RunRegistry {
+    kit::ServiceRegistry registry;
+    kit::ServiceRegistry::Installed installed{registry};
+    RunEntries run;
+
+    RunRegistry() {
+        registry.put(std::make_unique<kit::Navigator>(registry), QString(), true);
+        if constexpr (requires(kit::ServiceRegistry & r) { TestObject::registerRun(r); })
+            TestObject::registerRun(registry);
+        registry.putUnowned(run, QString(), true);
+        run.mark = registry.mark();
+    }
+    ~RunRegistry() { registry.get<kit::Navigator>().reset(); }
 };
 
 // The registry is made after the test object and closed before it: entries the tests put may
 // hold references to the test object's members (fakes, logs).
-template <class TestObject> class WithRegistry : public TestObject, private RunRegistry {};
+template <class TestObject> class WithRegistry : public TestObject, private RunRegistry<TestObject> {};
 
 // The navigator of the program's run.
 inline kit::Navigator* navigator() {
@@ -35,13 +49,11 @@ inline kit::Navigator* navigator() {
 }
 
 // Between tests: closes the pages, then everything the tests registered, newest first; the
-// navigator stays registered.
+// run's own entries stay.
 inline void resetRegistry() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-    kit::Navigator& kept = registry.get<kit::Navigator>();
-    kept.reset();
-    registry.reset();
-    registry.putUnowned(kept, QString(), true);
+    registry.get<kit::Navigator>().reset();
+    registry.closeSince(registry.get<RunEntries>().mark);
 }
 
 } // namespace testsupport

@@ -6,6 +6,7 @@
 #include "DevServerProcess.h"
 #include "FakeUiDoors.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "api/AlbumProvider.h"
 #include "api/HomeProvider.h"
@@ -40,6 +41,10 @@ template <class T> T valueOf(const std::optional<std::optional<T>>& result) {
 
 class ApiDevserverTest : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase();
@@ -257,7 +262,7 @@ void ApiDevserverTest::signInGuardAgainstTheService() {
     const auto created = finish(albums.addAlbum(QStringLiteral("after sign-in")));
     QCOMPARE(_doors->logins, 1);
     QVERIFY(!valueOf(created).isEmpty());
-    QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("9003"));
+    QCOMPARE(testsupport::session()->userId(), QStringLiteral("9003"));
 
     // Declined: nothing is sent.
     UserUtil::logoutMute();

@@ -4,6 +4,7 @@
 
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -20,6 +21,10 @@ using namespace std::chrono_literals;
 
 class LoginDevserverTest : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase();
@@ -132,8 +137,8 @@ void LoginDevserverTest::scanThenConfirmSignsIn() {
     QSignalSpy signedIn(controller.get(), &LoginController::signedIn);
     _act({{QStringLiteral("action"), QStringLiteral("confirm")}});
     QTRY_COMPARE(signedIn.size(), 1);
-    QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("9002"));
-    QCOMPARE(UserUtil::instance()->cover(), controller->scannedUser()->photos);
+    QCOMPARE(testsupport::session()->userId(), QStringLiteral("9002"));
+    QCOMPARE(testsupport::session()->cover(), controller->scannedUser()->photos);
     // The token is one the service issued to this user: a user-only operation accepts it.
     const std::optional<QString> token = SharedUtil::getStringNullable(SharedKey::token);
     QVERIFY(token && !token->isEmpty());
@@ -153,7 +158,7 @@ void LoginDevserverTest::tokenWithoutScanLeavesSignedOut() {
     // Nobody said who scanned: the token is kept, but nobody is signed in.
     QVERIFY(!UserUtil::isLogin());
     QVERIFY(SharedUtil::getStringNullable(SharedKey::token).has_value());
-    QCOMPARE(UserUtil::instance()->cover(), QString());
+    QCOMPARE(testsupport::session()->cover(), QString());
 }
 
 void LoginDevserverTest::brokenFramesChangeNothing_data() {

@@ -1,5 +1,6 @@
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "store/DownloadService.h"
 #include "store/RealmDB.h"
@@ -21,6 +22,11 @@ using namespace std::chrono_literals;
 class TestDownloads : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
     QTemporaryDir _dir;
     QString _token;

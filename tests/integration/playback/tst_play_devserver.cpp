@@ -1,5 +1,6 @@
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "playback/ApiSongSource.h"
 #include "playback/MediaSessionPublisher.h"
@@ -19,6 +20,11 @@ using namespace std::chrono_literals;
 class TestPlayDevServer : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
     QTemporaryDir _dir;
 

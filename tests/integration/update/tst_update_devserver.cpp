@@ -7,6 +7,7 @@
 #include "FakeUiDoors.h"
 #include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "base/Strings.h"
 #include "kit/ServiceRegistry.h"
@@ -48,6 +49,10 @@ QCoro::Task<> runAndMark(UpdateCheck* check, bool* done) {
 
 class UpdateDevserverTest : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase();

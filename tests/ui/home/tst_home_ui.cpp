@@ -2,6 +2,7 @@
 #include "AppScene.h"
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -83,6 +84,11 @@ QString textOf(const QQuickItem* item) {
 class TestHomeUi : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
     int _updateChecks = 0;
     RecordingPlayer* _player = nullptr;
@@ -95,7 +101,7 @@ class TestHomeUi : public QObject {
             auto player = std::make_unique<RecordingPlayer>();
             _player = player.get();
             registry.put<PlayRequests>(std::move(player), {}, true);
-            registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*_player, *UserUtil::instance()),
+            registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*_player, *testsupport::session()),
                                          {}, true);
             registry.put<UpdateCheck>(std::make_unique<CountingUpdateCheck>(&_updateChecks), {}, true);
         };

@@ -2,6 +2,7 @@
 #include "AppScene.h"
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -43,6 +44,11 @@ std::optional<QString> decodeQr(const QImage& image) {
 class TestLoginUi : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
 
     QJsonArray sockets() {
@@ -106,7 +112,7 @@ private slots:
         // Confirmed: signed in, the dialog closes, the Me page opens and the rail shows the avatar.
         _server.control("POST", QStringLiteral("login"), {{"action", "confirm"}});
         QTRY_COMPARE(testsupport::navigator()->dialogCount(), 0);
-        QCOMPARE(UserUtil::instance()->userId(), QStringLiteral("9001"));
+        QCOMPARE(testsupport::session()->userId(), QStringLiteral("9001"));
         QTRY_COMPARE(testsupport::navigator()->currentPath(), QStringLiteral("/tab/me"));
         QTRY_VERIFY(!kit::ServiceRegistry::current().find<LoginController>());
         QTRY_COMPARE(sockets().size(), 0);

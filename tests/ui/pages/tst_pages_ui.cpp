@@ -3,6 +3,7 @@
 #include "DevServerProcess.h"
 #include "PlaybackFakes.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -55,6 +56,11 @@ BaseController* topController() {
 class TestPagesUi : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
     FakeDownloads _downloads;
 

@@ -3,6 +3,7 @@
 #include "AppScene.h"
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -36,6 +37,11 @@ public:
 class TestPlayingDevServer : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
 
     QQuickItem* barItem(AppScene& scene, const QString& name) {

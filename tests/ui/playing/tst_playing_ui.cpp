@@ -4,6 +4,7 @@
 #include "DevServerProcess.h"
 #include "PlaybackFakes.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/UserUtil.h"
 #include "base/Strings.h"
@@ -73,6 +74,11 @@ public:
 class TestPlayingUi : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
     LoginDoors _doors;
     FakeEngine* _engine = nullptr;

@@ -4,6 +4,7 @@
 #include "AppScene.h"
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "api/bo/SearchBo.h"
@@ -42,6 +43,11 @@ public:
 class TestSearchUi : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     DevServerProcess _server;
 
     SearchController* controller() { return kit::ServiceRegistry::current().find<SearchController>(); }

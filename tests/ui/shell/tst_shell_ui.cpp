@@ -2,6 +2,7 @@
 // drawn: geometry, what is visible, what a click does, and a screenshot of each.
 #include "AppScene.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -61,6 +62,10 @@ QString textOf(const QQuickItem* item) {
 
 class TestShellUiViews : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase() { QVERIFY(AppScene::prepareProcess()); }

@@ -1,14 +1,24 @@
 // The session: order of stores and notifications, equal values notifying nobody, sign-out.
 #include "AccountTestSupport.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 #include "account/UserUtil.h"
 #include "kit/Navigator.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QSignalSpy>
 #include <QTest>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(TaveloAccountPlugin)
 
 class TestSession : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase() {
@@ -28,7 +38,7 @@ private slots:
     void init() { UserUtil::logoutMute(); }
 
     void loginStoresThenNotifiesCoverBeforeUserId() {
-        auto* user = UserUtil::instance();
+        auto* user = testsupport::session();
         QStringList seen;
         QObject scope; // the observers end with the test, whatever its outcome
         // Observers of userId must already find the new cover and the stored token.
@@ -52,7 +62,7 @@ private slots:
     }
 
     void equalValuesNotifyNobody() {
-        auto* user = UserUtil::instance();
+        auto* user = testsupport::session();
         UserUtil::login(QStringLiteral("u1"), QStringLiteral("c"), QStringLiteral("t"));
         QSignalSpy userSpy(user, &UserUtil::userIdChanged);
         QSignalSpy coverSpy(user, &UserUtil::coverChanged);
@@ -77,8 +87,8 @@ private slots:
         UserUtil::reloadForTests();
         // The token could not be kept, so neither is the rest: signed out, not signed in without
         // a token. (With a keychain the session survives; see the keychain test.)
-        QCOMPARE(UserUtil::instance()->userId(), QString());
-        QCOMPARE(UserUtil::instance()->cover(), QString());
+        QCOMPARE(testsupport::session()->userId(), QString());
+        QCOMPARE(testsupport::session()->cover(), QString());
         QVERIFY(!SharedUtil::getStringNullable(SharedKey::token).has_value());
     }
 
@@ -99,6 +109,22 @@ private slots:
         QVERIFY(!UserUtil::isLogin());
         QCOMPARE(navigator->names(), QStringList{QStringLiteral("/tab/home")});
         QVERIFY(!navigator->back());
+    }
+
+    // The views' UserUtil is the registered session, not one the QML engine makes for itself.
+    void viewsSeeTheRegisteredSession() {
+        QQmlEngine engine;
+        engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+        QQmlComponent component(&engine);
+        component.setData(
+            "import QtQml\nimport Tavelo.Account\nQtObject { property string user: UserUtil.userId }",
+            QUrl(QStringLiteral("qrc:/sessiontest/Probe.qml")));
+        UserUtil::login(QStringLiteral("u3"), QStringLiteral("c"), QStringLiteral("t"));
+        std::unique_ptr<QObject> probe(component.create());
+        QVERIFY2(probe, qPrintable(component.errorString()));
+        QCOMPARE(probe->property("user").toString(), QStringLiteral("u3"));
+        UserUtil::logoutMute();
+        QCOMPARE(probe->property("user").toString(), QString());
     }
 };
 

@@ -4,6 +4,7 @@
 #include "FakeUiDoors.h"
 #include "FixtureServer.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "api/AlbumProvider.h"
 #include "api/HandleError.h"
@@ -48,6 +49,10 @@ Q_DECLARE_METATYPE(FixtureServer::Answer)
 
 class ApiErrorsTest : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase();
@@ -357,7 +362,7 @@ void ApiErrorsTest::logoutMute() {
     QFETCH(bool, signedOut);
     QFETCH(bool, hasResult);
     UserUtil::login(QStringLiteral("u3"), QStringLiteral("cover"), QStringLiteral("secret"));
-    QSignalSpy userChanges(UserUtil::instance(), &UserUtil::userIdChanged);
+    QSignalSpy userChanges(testsupport::session(), &UserUtil::userIdChanged);
     _server->answerAlways(body);
     BaseApiProvider provider(_http);
     const auto result = finish(provider.postModel(songList, QStringLiteral("/x")));
@@ -367,7 +372,7 @@ void ApiErrorsTest::logoutMute() {
     QCOMPARE(userChanges.size(), signedOut ? 1 : 0);
     if (signedOut) {
         QVERIFY(!SharedUtil::getStringNullable(SharedKey::token));
-        QCOMPARE(UserUtil::instance()->cover(), QString());
+        QCOMPARE(testsupport::session()->cover(), QString());
         QVERIFY(_doors->dialogs.isEmpty()); // silently
         QCOMPARE(_doors->logins, 0);
     }

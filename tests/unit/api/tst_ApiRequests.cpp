@@ -5,6 +5,7 @@
 #include "FakeUiDoors.h"
 #include "FixtureServer.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "HostVersion.h"
 #include "api/AlbumProvider.h"
@@ -42,6 +43,10 @@ Q_DECLARE_METATYPE(Operation)
 
 class ApiRequestsTest : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase();

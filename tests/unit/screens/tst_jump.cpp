@@ -4,6 +4,7 @@
 #include "FakeUiDoors.h"
 #include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "api/bo/JumpBo.h"
 #include "base/UrlUtil.h"
@@ -28,6 +29,10 @@ public:
 
 class JumpBoTest : public QObject {
     Q_OBJECT
+
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
 
 private slots:
     void initTestCase();
@@ -109,7 +114,7 @@ void JumpBoTest::jump() {
         UserUtil::login(user, QString(), QStringLiteral("t"));
 
     const JumpBo link = JumpBo::fromJson(QJsonDocument::fromJson(json).object());
-    JumpNavigation(_player, *UserUtil::instance()).jump(link);
+    JumpNavigation(_player, *testsupport::session()).jump(link);
 
     QCOMPARE(testsupport::navigator()->names(), pages);
     QCOMPARE(_player.played, played);

@@ -1,6 +1,7 @@
 // Named routes and the sign-in guard.
 #include "FakeDoors.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -13,6 +14,11 @@
 class TestRoutes : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     FakeDoors _doors;
 
 private slots:

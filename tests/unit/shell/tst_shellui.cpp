@@ -1,6 +1,7 @@
 // The shell's behaviour, window-less: what the views would show is checked on the C++ side.
 #include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
@@ -141,6 +142,11 @@ QByteArray pngHeader(QSize size, const QByteArray& pixels = QByteArray(16, '\0')
 class TestShellUi : public QObject {
     Q_OBJECT
 
+public:
+    // The signed-in session, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+
+private:
     RecordingUrlOpener* _browser = nullptr;
 
 private slots:
