@@ -40,8 +40,8 @@ namespace {
 // the service, so the ordered shutdown detaches it first.
 class PlayServiceFollowers : public kit::Closable {
 public:
-    PlayServiceFollowers(PlayService& service, const QUrl& defaultPicture)
-        : _queueStore(RealmDB::defaultDB())
+    PlayServiceFollowers(PlayService& service, RealmDB& store, const QUrl& defaultPicture)
+        : _queueStore(store)
         , _observers(service, PlayObservers::Targets{_settings, _queueStore, NowPlaying::instance(),
                                                      audioHandler, defaultPicture}) {}
 
@@ -71,7 +71,8 @@ std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
     // The followers listen before anything happens: the restored queue is stored and published
     // like any other.
     PlayServiceFollowers* followers = registry.put<PlayServiceFollowers>(
-        std::make_unique<PlayServiceFollowers>(*service, deps.defaultPicture), QString(), true);
+        std::make_unique<PlayServiceFollowers>(*service, registry.get<RealmDB>(), deps.defaultPicture),
+        QString(), true);
     service->start();
     service->restore(followers->queueStore().playingSongs(), followers->settings().playingSongId());
     return service;
@@ -86,7 +87,9 @@ void initMediaEngine() {
 }
 
 QCoro::Task<bool> openObjectStore() {
-    co_return co_await RealmDB::defaultDB().initDB();
+    // Registered before the services that keep their records in it, so it closes after them.
+    RealmDB* store = kit::ServiceRegistry::current().put(std::make_unique<RealmDB>(), QString(), true);
+    co_return co_await store->initDB();
 }
 
 QCoro::Task<bool> startMediaSession() {
@@ -118,7 +121,7 @@ void registerLinks(kit::ServiceRegistry& registry) {
 void registerInitialServices() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     // The play service looks the download service up when it is made: this one comes first.
-    auto downloads = std::make_unique<RealmDownloadService>();
+    auto downloads = std::make_unique<RealmDownloadService>(registry.get<RealmDB>());
     downloads->start();
     registry.put<DownloadService>(std::move(downloads), QString(), true);
     registry.lazyPut<PlayService>([&registry] { return makePlayService(registry); }, QString(), true);

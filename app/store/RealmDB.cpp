@@ -69,11 +69,6 @@ RealmDB::~RealmDB() {
         query->_db = nullptr;
 }
 
-RealmDB& RealmDB::defaultDB() {
-    static RealmDB* instance = new RealmDB;
-    return *instance;
-}
-
 QString RealmDB::defaultFilePath() {
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
     return folder.isEmpty() ? QString() : QDir(folder).filePath(QStringLiteral("default.realm"));

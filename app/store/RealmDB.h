@@ -17,15 +17,14 @@
 class DownloadsQuery;
 
 // The local object store: the play queue and the download records in one SQLite file,
-// "default.realm" in the application-support folder. Opened once at start and kept open.
+// "default.realm" in the application-support folder. The composition root makes one, opens it
+// at start and keeps it open for the run; its users are handed it or find it in the registry.
 // All calls come from the UI thread; writes are transactions that are on disk when they return.
 class RealmDB : public QObject {
     Q_OBJECT
 public:
-    // The one instance (no database open until initDB).
-    static RealmDB& defaultDB();
-    static RealmDB& dbInstance() { return defaultDB(); }
-
+    // No database is open until initDB or open.
+    RealmDB();
     ~RealmDB() override;
 
     // Opens "default.realm" in the application-support folder, creating folder and file on the
@@ -68,7 +67,6 @@ public:
 
 private:
     friend class DownloadsQuery;
-    RealmDB();
     enum class Opened { ok, unusable, failed };
     Opened _openAndPrepare(const QString& filePath);
     bool _prepareSchema();

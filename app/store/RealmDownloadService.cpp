@@ -31,11 +31,12 @@ bool isWebAddress(const QString& address) {
 
 } // namespace
 
-RealmDownloadService::RealmDownloadService()
-    : RealmDownloadService(Options()) {}
+RealmDownloadService::RealmDownloadService(RealmDB& store)
+    : RealmDownloadService(store, Options()) {}
 
-RealmDownloadService::RealmDownloadService(Options options)
-    : _options(std::move(options))
+RealmDownloadService::RealmDownloadService(RealmDB& store, Options options)
+    : _store(store)
+    , _options(std::move(options))
     , _network(std::make_unique<QNetworkAccessManager>())
     , _songs(std::make_unique<SongProvider>())
     , _downloads(std::make_shared<const QList<DownloadDo>>()) {
@@ -55,7 +56,7 @@ RealmDownloadService* RealmDownloadService::downloadServiceInstance() {
 void RealmDownloadService::start() {
     if (_query || _closed)
         return;
-    _query = RealmDB::defaultDB().watchDownloads();
+    _query = _store.watchDownloads();
     connect(_query.get(), &DownloadsQuery::changed, this, [this](DownloadList result) {
         _setDownloads(std::move(result));
         _performDownloadIfNeed();
@@ -112,7 +113,7 @@ QCoro::Task<> RealmDownloadService::_performDownloadIfNeed() {
         co_return;
     _isRunning = true;
     QPointer<RealmDownloadService> self(this);
-    RealmDB& db = RealmDB::defaultDB();
+    RealmDB& db = _store;
     while (self && !_closed) {
         // The store's present records: our own writes of a moment ago count already.
         std::optional<DownloadDo> next;
@@ -266,7 +267,7 @@ QCoro::Task<> RealmDownloadService::_checkFileDownload() {
             if (!self)
                 co_return;
             if (!local || !QFileInfo(*local).isFile())
-                RealmDB::defaultDB().setDownloadState(record.id, DownloadDo::failed);
+                _store.setDownloadState(record.id, DownloadDo::failed);
         }
         co_await QCoro::sleepFor(_options.fileCheckInterval);
     }

@@ -12,6 +12,7 @@
 #include <memory>
 
 class DownloadsQuery;
+class RealmDB;
 class QNetworkAccessManager;
 class QNetworkReply;
 class SongProvider;
@@ -35,8 +36,9 @@ public:
 
     static constexpr int maxAddressRefreshes = 5;
 
-    RealmDownloadService();
-    explicit RealmDownloadService(Options options);
+    // Keeps its records in `store`, which outlives it.
+    explicit RealmDownloadService(RealmDB& store);
+    RealmDownloadService(RealmDB& store, Options options);
     ~RealmDownloadService() override;
 
     // The registered instance (the root registers it under DownloadService at start).
@@ -79,6 +81,7 @@ private:
     QCoro::Task<> _checkFileDownload();
     QCoro::Task<std::optional<QString>> _refreshFromService(QString songId);
 
+    RealmDB& _store;
     Options _options;
     std::unique_ptr<QNetworkAccessManager> _network;
     std::unique_ptr<SongProvider> _songs;

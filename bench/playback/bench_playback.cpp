@@ -9,7 +9,6 @@
 #include "playback/MpvPlayer.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
-#include "store/RealmDB.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -66,8 +65,6 @@ int main(int argc, char** argv) {
         const qsizetype equals = variable.indexOf(QLatin1Char('='));
         qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
     }
-    if (!RealmDB::defaultDB().open(profile.filePath(QStringLiteral("default.realm"))))
-        return 1;
 
     QList<SongBo> songs;
     // Ordinary songs only: the catalogue also has one without an address and one for members.

@@ -31,6 +31,7 @@ private:
     QTemporaryDir _dir;
     QString _token;
     int _refreshes = 0;
+    RealmDB _store;
     std::unique_ptr<RealmDownloadService> _service;
 
     // A queued record made from the service's answer for a download of `id`.
@@ -60,13 +61,13 @@ private:
                                                     _token, QStringLiteral("9001"));
             co_return detail.value("path").toString();
         };
-        _service = std::make_unique<RealmDownloadService>(options);
+        _service = std::make_unique<RealmDownloadService>(_store, options);
         _service->start();
         return *_service;
     }
 
     DownloadDo stored(const QString& id) {
-        for (const DownloadDo& record : RealmDB::defaultDB().downloadRecords()) {
+        for (const DownloadDo& record : _store.downloadRecords()) {
             if (record.id == id)
                 return record;
         }
@@ -95,9 +96,9 @@ private slots:
     void init() {
         _service.reset();
         _refreshes = 0;
-        RealmDB::defaultDB().close();
+        _store.close();
         QFile::remove(_dir.filePath(QStringLiteral("default.realm")));
-        QVERIFY(RealmDB::defaultDB().open(_dir.filePath(QStringLiteral("default.realm"))));
+        QVERIFY(_store.open(_dir.filePath(QStringLiteral("default.realm"))));
         QDir(DownloadService::downloadFolder()).removeRecursively();
         _server.control("POST", QStringLiteral("reset"));
         // The reset forgets sessions too.
@@ -108,14 +109,14 @@ private slots:
 
     void cleanupTestCase() {
         _service.reset();
-        RealmDB::defaultDB().close();
+        _store.close();
     }
 
     void newerRecordFirstAndFilesInPlace() {
         const DownloadDo older = queued(QStringLiteral("3001"), 1000);
         const DownloadDo newer = queued(QStringLiteral("3002"), 2000);
-        QVERIFY(RealmDB::defaultDB().putDownload(older));
-        QVERIFY(RealmDB::defaultDB().putDownload(newer));
+        QVERIFY(_store.putDownload(older));
+        QVERIFY(_store.putDownload(newer));
         RealmDownloadService& service = startService();
         QSignalSpy downloading(&service, &RealmDownloadService::downloadingIdChanged);
         QTRY_COMPARE_WITH_TIMEOUT(stored("3001").state, int(DownloadDo::downloaded), 20000);
@@ -157,7 +158,7 @@ private slots:
         QFETCH(int, requests);
         _server.control("POST", QStringLiteral("faults"),
                         {{"path", "/dl/*"}, {"kind", "status"}, {"status", 404}, {"times", times}});
-        QVERIFY(RealmDB::defaultDB().putDownload(queued(QStringLiteral("3003"), 1000)));
+        QVERIFY(_store.putDownload(queued(QStringLiteral("3003"), 1000)));
         RealmDownloadService& service = startService();
         QSignalSpy idle(&service, &RealmDownloadService::idle);
         QTRY_VERIFY_WITH_TIMEOUT(stored("3003").state == state && !service.isRunning(), 20000);
@@ -171,7 +172,7 @@ private slots:
     void noConnectionFailsAtOnce() {
         DownloadDo record = queued(QStringLiteral("3004"), 1000);
         record.path = QStringLiteral("https://127.0.0.1:1/dl/3004.ogg");
-        QVERIFY(RealmDB::defaultDB().putDownload(record));
+        QVERIFY(_store.putDownload(record));
         RealmDownloadService& service = startService();
         QTRY_COMPARE_WITH_TIMEOUT(stored("3004").state, int(DownloadDo::failed), 10000);
         QTRY_VERIFY(!service.isRunning());
@@ -195,7 +196,7 @@ private slots:
         record.ids = ids;
         if (!segment.isEmpty())
             record.path = _server.baseUrl() + QStringLiteral("/dl/") + segment;
-        QVERIFY(RealmDB::defaultDB().putDownload(record));
+        QVERIFY(_store.putDownload(record));
         RealmDownloadService& service = startService();
         QTRY_COMPARE_WITH_TIMEOUT(stored("3005").state, int(DownloadDo::failed), 10000);
         QTRY_VERIFY(!service.isRunning());

@@ -7,12 +7,10 @@
 #include "playback/MpvPlayer.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
-#include "store/RealmDB.h"
 
 #include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTcpServer>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -26,7 +24,6 @@ public:
 
 private:
     DevServerProcess _server;
-    QTemporaryDir _dir;
 
     SongBo catalogueSong(const QString& id) {
         const QJsonObject detail = _server.call(QStringLiteral("/pcsong/getPath"), {{"id", id}});
@@ -39,7 +36,6 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
         _server.exportClientEnvironment();
-        QVERIFY(RealmDB::defaultDB().open(_dir.filePath(QStringLiteral("default.realm"))));
     }
 
     void playsTheSongToItsEndAndGoesOnToTheNext() {

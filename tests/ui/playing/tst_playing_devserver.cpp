@@ -85,6 +85,8 @@ private slots:
 
     void aSongFromHomeThroughTheBarAndThePage() {
         AppScene scene;
+        // The object store as the root opens it, in the test's own profile.
+        QVERIFY(QCoro::waitFor(services::openObjectStore()));
         services::registerInitialServices();
         // No update notice over the pages this test clicks through.
         kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);

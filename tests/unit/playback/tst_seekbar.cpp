@@ -5,10 +5,8 @@
 #include "playback/PlayService.h"
 #include "playback/SeekBarController.h"
 #include "playback/TaveloAudioHandler.h"
-#include "store/RealmDB.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -16,13 +14,11 @@ using std::chrono::microseconds;
 
 class TestSeekBar : public QObject {
     Q_OBJECT
-    QTemporaryDir _dir;
 
 private slots:
     void initTestCase() {
         QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
         QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
-        QVERIFY(RealmDB::defaultDB().open(_dir.filePath(QStringLiteral("default.realm"))));
     }
 
     void mmss_data() {

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     if (argc < 2)
         return 2;
-    RealmDB& db = RealmDB::defaultDB();
+    RealmDB db;
     if (!db.open(QString::fromLocal8Bit(argv[1])))
         return 1;
     const QList<PlayingDo> a = queue(QStringLiteral("a"), 3);

@@ -68,7 +68,8 @@ class TestRealmDB : public QObject {
     Q_OBJECT
 
     QTemporaryDir _dir;
-    RealmDB& db() { return RealmDB::defaultDB(); }
+    RealmDB _db;
+    RealmDB& db() { return _db; }
     QString path() const { return _dir.filePath(QStringLiteral("default.realm")); }
 
 private slots:
