@@ -1,6 +1,12 @@
 #include "playback/TaveloAudioHandler.h"
 
-TaveloAudioHandler* audioHandler = nullptr;
+#include "kit/ServiceRegistry.h"
+#include "mediasession/MediaSession.h"
+
+TaveloAudioHandler* audioHandler() {
+    const auto* session = kit::ServiceRegistry::current().find<mediasession::MediaSession>();
+    return session ? qobject_cast<TaveloAudioHandler*>(session->handler()) : nullptr;
+}
 
 void TaveloAudioHandler::updateMediaItem(const mediasession::MediaItem& item) {
     publishMediaItem(item);

@@ -14,5 +14,6 @@ public:
     void updateQueue(const QList<mediasession::MediaItem>& queue) override;
 };
 
-// The one handler of the process, made by start-up; nullptr before.
-extern TaveloAudioHandler* audioHandler;
+// The run's handler: the one of the media session start-up registered; nullptr before that
+// and after the session closed.
+TaveloAudioHandler* audioHandler();

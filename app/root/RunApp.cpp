@@ -3,7 +3,6 @@
 #include "account/SharedUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
-#include "playback/TaveloAudioHandler.h"
 #include "root/Pages.h"
 #include "root/Services.h"
 #include "shell/MyApp.h"
@@ -96,8 +95,6 @@ AppRun::~AppRun() {
     // The pages go before the services their controllers use.
     _registry.get<kit::Navigator>().reset();
     _registry.reset();
-    // The media session went with the registry.
-    audioHandler = nullptr;
 }
 
 std::unique_ptr<AppRun> runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent) {

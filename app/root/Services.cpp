@@ -43,7 +43,7 @@ public:
     PlayServiceFollowers(PlayService& service, RealmDB& store, const QUrl& defaultPicture)
         : _queueStore(store)
         , _observers(service, PlayObservers::Targets{_settings, _queueStore, NowPlaying::instance(),
-                                                     audioHandler, defaultPicture}) {}
+                                                     audioHandler(), defaultPicture}) {}
 
     void onClose() override { _observers.onClose(); }
 
@@ -96,11 +96,10 @@ QCoro::Task<bool> startMediaSession() {
     // Without a desktop session the handler still keeps what is published; that is no failure.
     // The registry closes the session in the ordered shutdown, after the play service that
     // publishes through it and while the bus connection still exists.
-    auto* session = kit::ServiceRegistry::current().put(
+    kit::ServiceRegistry::current().put(
         std::make_unique<mediasession::MediaSession>(std::make_unique<TaveloAudioHandler>()), QString(),
         true);
-    audioHandler = static_cast<TaveloAudioHandler*>(session->handler());
-    co_return audioHandler != nullptr;
+    co_return audioHandler() != nullptr;
 }
 
 void registerViewServices() {

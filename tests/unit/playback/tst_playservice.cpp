@@ -3,6 +3,7 @@
 
 #include "base/NowPlaying.h"
 #include "base/Strings.h"
+#include "mediasession/MediaSession.h"
 #include "playback/PlayObservers.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
@@ -765,6 +766,20 @@ private slots:
         QVERIFY(service.engine() == nullptr);
         _service.reset();
         QTest::qWait(10);
+    }
+
+    // The handler is the registered media session's, for as long as the session is registered.
+    void audioHandlerIsTheRegisteredSessions() {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS"); // the session publishes nowhere
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+        QVERIFY(!audioHandler());
+        auto* session =
+            registry.put(std::make_unique<mediasession::MediaSession>(std::make_unique<TaveloAudioHandler>()),
+                         QString(), true);
+        QVERIFY(audioHandler());
+        QCOMPARE(audioHandler(), session->handler());
+        QVERIFY(registry.remove<mediasession::MediaSession>(QString(), true));
+        QVERIFY(!audioHandler());
     }
 };
 
