@@ -81,6 +81,11 @@ MpvPlayer::MpvPlayer(const Options& options, QObject* parent)
     // Never hand an address to an outside downloader, never run scripts from the profile.
     set("ytdl", "no");
     set("load-scripts", "no");
+    // Its built-in scripts (statistics overlay, console, conditional profiles) each run a Lua
+    // state on a thread of their own, for a window and keys this player never has.
+    set("load-stats-overlay", "no");
+    set("load-osd-console", "no");
+    set("load-auto-profiles", "no");
     set("audio-fallback-to-null", "yes");
     // libmpv does not verify TLS unless told to.
     set("tls-verify", "yes");
