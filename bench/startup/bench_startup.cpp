@@ -6,14 +6,17 @@
 // reports the time from starting the process to its first frame on the screen (the render
 // loop's own log), to Tavelo's "home page drawn" line (the first frame with the sections in
 // it), the resident memory and CPU time 5 s after the first frame and the peak resident memory
-// until then; then the medians. Each --fault is added to the service's fault table first, e.g.
-// every cover a large picture:
+// until then; then, for Tavelo, it turns the mouse wheel over the home page until the page and
+// every strip of cards that passed under the pointer have reached their ends, and reads the
+// resident memory again once the pictures have settled; then the medians. Each --fault is added to the
+// service's fault table first, e.g. every cover a large picture:
 //   --fault '{"path": "/img/*", "kind": "picture", "width": 5600, "height": 5600, "times": 0}'
 // Run it under a session bus (dbus-run-session) to include the desktop media session.
 #include "DesktopRun.h"
 #include "DevServerProcess.h"
 #include "HostVersion.h"
 #include "ProcessFigures.h"
+#include "XSession.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -37,7 +40,31 @@ struct Run {
     qint64 rssKb = 0;
     qint64 peakKb = 0;
     double cpuMs = 0;
+    qint64 scrolledKb = 0; // 0 for the bare window
 };
+
+// Turns the wheel over the middle of the home page, a notch at a time, until a run of notches
+// draws nothing: a vertical wheel over a strip of cards moves the strip to its end and then
+// the page, so every strip passes under the pointer and is scrolled through. False when the
+// window is not found or the page never stops.
+bool scrollHomePage(TaveloRun& process, XSession& x) {
+    const QRect window = x.geometryOf(x.windowOf(process.pid()));
+    if (window.isEmpty())
+        return false;
+    // Right of the rail and of the section titles, where the strips of cards are.
+    const QPoint point(window.left() + window.width() * 3 / 5, window.top() + window.height() / 2);
+    constexpr int stillNotches = 12;
+    int still = 0;
+    for (int notch = 0; notch < 3000 && process.running(); ++notch) {
+        const int before = process.framesRendered();
+        x.wheel(point, -1);
+        waitMs(40);
+        still = process.framesRendered() == before ? still + 1 : 0;
+        if (still == stillNotches)
+            return true;
+    }
+    return false;
+}
 
 template <class T> T median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
@@ -46,7 +73,7 @@ template <class T> T median(std::vector<T> values) {
 }
 
 std::optional<Run> runOnce(const QString& program, bool tavelo, const QString& backend,
-                           const QString& display, const QStringList& serverEnvironment) {
+                           const QString& display, XSession& x, const QStringList& serverEnvironment) {
     QTemporaryDir profile;
     if (!profile.isValid())
         return std::nullopt;
@@ -93,6 +120,15 @@ std::optional<Run> runOnce(const QString& program, bool tavelo, const QString& b
     run.rssKb = statusKb(process.pid(), "VmRSS");
     run.peakKb = statusKb(process.pid(), "VmHWM");
     run.cpuMs = cpuMs(process.pid());
+    if (tavelo) {
+        if (!scrollHomePage(process, x)) {
+            std::fprintf(stderr, "the home page did not scroll to its end\n");
+            return std::nullopt;
+        }
+        // The pictures of the last strips arrive and are drawn.
+        process.waitForQuiet(1000, 20000);
+        run.scrolledKb = statusKb(process.pid(), "VmRSS");
+    }
     process.process().terminate();
     if (!process.process().waitForFinished(5000))
         process.kill();
@@ -121,6 +157,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", qPrintable(display.errorString()));
         return 1;
     }
+    XSession x;
+    if (!x.open(display.name())) {
+        std::fprintf(stderr, "%s\n", qPrintable(x.errorString()));
+        return 1;
+    }
     DevServerProcess server;
     if (!server.start()) {
         std::fprintf(stderr, "stand-in service: %s\n", qPrintable(server.errorString()));
@@ -136,18 +177,18 @@ int main(int argc, char** argv) {
         }
     }
     // One start to warm the service (its pictures are made on first request) and the disk.
-    runOnce(parser.value(programOption), true, QString(), display.name(), server.clientEnvironment());
+    runOnce(parser.value(programOption), true, QString(), display.name(), x, server.clientEnvironment());
 
-    std::printf("%-9s %-8s %10s %10s %9s %9s %9s   (medians of %d)\n", "renderer", "program", "window ms",
-                "home ms", "RSS MiB", "peak MiB", "CPU ms", runs);
+    std::printf("%-9s %-8s %10s %10s %9s %9s %9s %12s   (medians of %d)\n", "renderer", "program",
+                "window ms", "home ms", "RSS MiB", "peak MiB", "CPU ms", "scrolled MiB", runs);
     for (const QString& backend : {QString(), QStringLiteral("software")}) {
         for (const bool tavelo : {true, false}) {
             std::vector<double> window, home, cpu;
-            std::vector<qint64> rss, peak;
+            std::vector<qint64> rss, peak, scrolled;
             for (int i = 0; i < runs; ++i) {
                 const std::optional<Run> run =
                     runOnce(tavelo ? parser.value(programOption) : QStringLiteral(BARE_PROGRAM), tavelo,
-                            backend, display.name(), server.clientEnvironment());
+                            backend, display.name(), x, server.clientEnvironment());
                 if (!run) {
                     std::fprintf(stderr, "a start failed\n");
                     return 1;
@@ -157,10 +198,15 @@ int main(int argc, char** argv) {
                 rss.push_back(run->rssKb);
                 peak.push_back(run->peakKb);
                 cpu.push_back(run->cpuMs);
+                scrolled.push_back(run->scrolledKb);
             }
-            std::printf("%-9s %-8s %10.0f %10.0f %9.1f %9.1f %9.0f\n",
+            // The bare window has nothing to scroll.
+            const QByteArray scrolledText =
+                tavelo ? QByteArray::number(median(scrolled) / 1024.0, 'f', 1) : QByteArray("-");
+            std::printf("%-9s %-8s %10.0f %10.0f %9.1f %9.1f %9.0f %12s\n",
                         backend.isEmpty() ? "OpenGL" : "software", tavelo ? "Tavelo" : "bare", median(window),
-                        median(home), median(rss) / 1024.0, median(peak) / 1024.0, median(cpu));
+                        median(home), median(rss) / 1024.0, median(peak) / 1024.0, median(cpu),
+                        scrolledText.constData());
             std::fflush(stdout);
         }
     }

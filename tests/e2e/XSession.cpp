@@ -6,6 +6,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <thread>
 
 struct XSession::Display {
@@ -50,6 +51,32 @@ bool XSession::click(QPoint screen) {
     XTestFakeButtonEvent(d, 1, False, CurrentTime);
     XSync(d, False);
     return true;
+}
+
+bool XSession::wheel(QPoint screen, int notches) {
+    ::Display* d = _display->handle;
+    if (!d)
+        return false;
+    XTestFakeMotionEvent(d, -1, screen.x(), screen.y(), CurrentTime);
+    XSync(d, False);
+    const unsigned int button = notches > 0 ? 4 : 5;
+    for (int i = 0; i < std::abs(notches); ++i) {
+        XTestFakeButtonEvent(d, button, True, CurrentTime);
+        XTestFakeButtonEvent(d, button, False, CurrentTime);
+        XSync(d, False);
+    }
+    return true;
+}
+
+QRect XSession::geometryOf(unsigned long window) {
+    ::Display* d = _display->handle;
+    XWindowAttributes attributes;
+    if (!d || !window || !XGetWindowAttributes(d, window, &attributes))
+        return {};
+    Window child = 0;
+    int x = 0, y = 0;
+    XTranslateCoordinates(d, window, attributes.root, 0, 0, &x, &y, &child);
+    return QRect(x, y, attributes.width, attributes.height);
 }
 
 unsigned long XSession::windowOf(qint64 pid) {

@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <memory>
@@ -22,8 +23,13 @@ public:
 
     // Moves the pointer there, then presses and releases the left button.
     bool click(QPoint screen);
+    // Moves the pointer there and turns the wheel `notches` times: away from the user (positive)
+    // or towards them (negative), as buttons 4 and 5 of the core protocol say.
+    bool wheel(QPoint screen, int notches);
     // The mapped top-level window of process `pid` (its _NET_WM_PID), 0 when there is none.
     unsigned long windowOf(qint64 pid);
+    // Where a top-level window is on the screen; empty when it is not there.
+    QRect geometryOf(unsigned long window);
     // What the screen shows now.
     QImage grab();
     // Asks the window to close, the way a window manager does for the user.
