@@ -6,12 +6,39 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
+#include <QSGImageNode>
+#include <QSGNinePatchNode>
+#include <QSGTexture>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
+
+namespace {
+
+// The item's nodes with the picture's texture, which lives and dies with them on the render
+// side: the tint under the picture (a nine-patch node owns its texture), the picture under its
+// fade. An opacity node of its own (always opaque) rather than a plain node: the software
+// renderer places a node added later from the state it keeps for its parent, and it keeps
+// none for plain nodes.
+class PictureNode final : public QSGOpacityNode {
+public:
+    ~PictureNode() override {
+        // The picture's node goes before the texture it points to.
+        delete fade;
+    }
+
+    QSGNinePatchNode* tint = nullptr;
+    QSGOpacityNode* fade = nullptr;
+    QSGImageNode* picture = nullptr;
+    std::unique_ptr<QSGTexture> pictureTexture;
+};
+
+} // namespace
 
 CorvaneImage::CorvaneImage(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
-    setAntialiasing(true);
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     _fade.setStartValue(0.0);
     _fade.setEndValue(1.0);
     _fade.setDuration(300);
@@ -74,15 +101,23 @@ void CorvaneImage::_fetch() {
 }
 
 void CorvaneImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
-    if (newGeometry.size() != oldGeometry.size())
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size()) {
+        _pictureDirty = true;
+        _tintDirty = true;
+        update();
         _fetch();
+    }
 }
 
 void CorvaneImage::itemChange(ItemChange change, const ItemChangeData& value) {
-    QQuickPaintedItem::itemChange(change, value);
-    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged)
+    QQuickItem::itemChange(change, value);
+    if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
+        _pictureDirty = true;
+        _tintDirty = true;
+        update();
         _fetch();
+    }
 }
 
 void CorvaneImage::_onLoaded(const QUrl& url, QSize box, const QImage& image) {
@@ -93,6 +128,7 @@ void CorvaneImage::_onLoaded(const QUrl& url, QSize box, const QImage& image) {
 void CorvaneImage::_setImage(const QImage& image, bool fade) {
     const bool wasReady = isReady();
     _image = image;
+    _pictureDirty = true;
     if (fade && _fade.duration() > 0) {
         _imageOpacity = 0;
         _fade.start();
@@ -108,6 +144,8 @@ void CorvaneImage::setRadius(qreal radius) {
     if (qFuzzyCompare(radius, _radius))
         return;
     _radius = radius;
+    _pictureDirty = true;
+    _tintDirty = true;
     update();
     emit radiusChanged();
 }
@@ -116,6 +154,7 @@ void CorvaneImage::setPlaceholderColor(const QColor& color) {
     if (color == _placeholderColor)
         return;
     _placeholderColor = color;
+    _tintDirty = true;
     update();
     emit placeholderColorChanged();
 }
@@ -137,28 +176,121 @@ QRectF CorvaneImage::coverSource(QSizeF imageSize, QSizeF boxSize) {
         visible);
 }
 
-void CorvaneImage::paint(QPainter* painter) {
-    const QRectF box(0, 0, width(), height());
-    if (box.isEmpty())
-        return;
-    painter->setRenderHint(QPainter::Antialiasing);
-    painter->setRenderHint(QPainter::SmoothPixmapTransform);
-    painter->setPen(Qt::NoPen);
-    QPainterPath shape;
-    const qreal radius = std::min(_radius, std::min(box.width(), box.height()) / 2);
-    shape.addRoundedRect(box, radius, radius);
-    painter->fillPath(shape, _placeholderColor);
-    if (_image.isNull() || _imageOpacity <= 0)
-        return;
+QImage CorvaneImage::roundedPicture(const QImage& image, QSize pixels, qreal radius) {
+    const QRectF source = coverSource(image.size(), pixels);
+    if (pixels.isEmpty() || source.isEmpty())
+        return {};
+    QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
     // Filling the rounded shape with the picture as a brush keeps the corners antialiased,
     // which a clip path would not. The brush maps the covering part of the picture onto the box.
-    const QRectF source = coverSource(_image.size(), box.size());
-    if (source.isEmpty())
-        return;
-    QBrush brush(_image);
+    const QRectF box(QPointF(0, 0), QSizeF(pixels));
+    QBrush brush(image);
     brush.setTransform(QTransform::fromTranslate(-source.x(), -source.y()) *
                        QTransform::fromScale(box.width() / source.width(), box.height() / source.height()));
-    painter->setOpacity(_imageOpacity);
-    painter->setBrush(brush);
-    painter->drawPath(shape);
+    painter.setBrush(brush);
+    const qreal r = std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(box, r, r);
+    painter.drawPath(shape);
+    return shown;
+}
+
+QImage CorvaneImage::roundedPatch(const QColor& color, qreal radius) {
+    const int corner = std::max(1, int(std::ceil(radius)));
+    QImage patch(2 * corner + 1, 2 * corner + 1, QImage::Format_ARGB32_Premultiplied);
+    patch.fill(Qt::transparent);
+    QPainter painter(&patch);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    const qreal r = std::max(0.0, radius);
+    painter.drawRoundedRect(QRectF(patch.rect()), r, r);
+    return patch;
+}
+
+QSGNode* CorvaneImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    auto* node = static_cast<PictureNode*>(oldNode);
+    QQuickWindow* view = window();
+    const QRectF box = boundingRect();
+    if (!view || box.isEmpty()) {
+        delete node;
+        return nullptr;
+    }
+    if (!node) {
+        node = new PictureNode;
+        _pictureDirty = true;
+        _tintDirty = true;
+    }
+    const qreal dpr = view->effectiveDevicePixelRatio();
+    const qreal radius = std::min(_radius, std::min(box.width(), box.height()) / 2);
+    const bool pictureShown = !_image.isNull() && _imageOpacity > 0;
+
+    // The tint, until the picture covers it completely.
+    if (_placeholderColor.alpha() > 0 && !(pictureShown && _imageOpacity >= 1)) {
+        const bool added = !node->tint;
+        if (added) {
+            node->tint = view->createNinePatchNode();
+            _tintDirty = true;
+        }
+        if (_tintDirty) {
+            const QImage patch = roundedPatch(_placeholderColor, radius * dpr);
+            QSGTexture* texture = view->createTextureFromImage(patch);
+            texture->setFiltering(QSGTexture::Linear);
+            node->tint->setTexture(texture);
+            const qreal inset = (patch.width() - 1) / 2;
+            node->tint->setPadding(inset, inset, inset, inset);
+            _tintDirty = false;
+        }
+        node->tint->setBounds(box);
+        node->tint->setDevicePixelRatio(dpr);
+        node->tint->update();
+        if (added)
+            node->prependChildNode(node->tint);
+    } else if (node->tint) {
+        delete node->tint;
+        node->tint = nullptr;
+        _tintDirty = true;
+    }
+
+    if (pictureShown) {
+        if (!node->fade) {
+            node->fade = new QSGOpacityNode;
+            node->appendChildNode(node->fade);
+            _pictureDirty = true;
+        }
+        if (_pictureDirty) {
+            const QSize pixels(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)));
+            const QImage shown = roundedPicture(_image, pixels, radius * dpr);
+            if (!shown.isNull()) {
+                QSGTexture* texture = view->createTextureFromImage(shown);
+                // A node enters the tree with its texture and place: the software renderer
+                // looks at it as soon as it is added.
+                const bool added = !node->picture;
+                if (added)
+                    node->picture = view->createImageNode();
+                node->picture->setTexture(texture);
+                node->pictureTexture.reset(texture);
+                node->picture->setFiltering(QSGTexture::Linear);
+                node->picture->setRect(box);
+                if (added)
+                    node->fade->appendChildNode(node->picture);
+            }
+            _pictureDirty = false;
+        }
+        if (node->picture)
+            node->picture->setRect(box);
+        node->fade->setOpacity(_imageOpacity);
+    } else if (node->fade) {
+        delete node->fade;
+        node->fade = nullptr;
+        node->picture = nullptr;
+        node->pictureTexture.reset();
+        _pictureDirty = true;
+    }
+    return node;
 }

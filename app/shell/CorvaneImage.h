@@ -3,7 +3,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPointer>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QUrl>
 #include <QVariantAnimation>
 #include <QtQml/qqmlregistration.h>
@@ -11,9 +11,12 @@
 // A network picture in a rounded box: the box is always there, tinted, and the picture fills
 // it (scaled to cover, the overflow cropped) and fades in once it has arrived. The picture is
 // asked for at the size the box has on screen, so a large picture costs no more memory than a
-// small one. The corners are clipped here, in the item's own painting, because the software
-// renderer draws no masks.
-class CorvaneImage : public QQuickPaintedItem {
+// small one. The rounded, cropped picture is made once per picture and size and handed to the
+// scene graph as its texture: one copy of the box's pixels per item, which a painted item
+// would double (its own buffer beside the texture). The corners are cut into the pixels
+// because the software renderer draws no masks; the tint is a nine-patch of a tiny rounded
+// square, whatever the box's size.
+class CorvaneImage : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(QString source READ source WRITE setSource NOTIFY sourceChanged)
@@ -44,9 +47,15 @@ public:
     // so that a box that changes a little does not ask again.
     static QSize requestPixels(QSizeF size, qreal devicePixelRatio);
 
-    void paint(QPainter* painter) override;
+    // What the box of `pixels` shows of `image`: scaled to cover it, the overflow cropped, the
+    // corners cut round with `radius` pixels and left transparent.
+    static QImage roundedPicture(const QImage& image, QSize pixels, qreal radius);
+    // A square of the tint with corners of `radius` pixels, its middle row and column one pixel:
+    // stretched as a nine-patch it draws a rounded box of any size.
+    static QImage roundedPatch(const QColor& color, qreal radius);
 
 protected:
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
 
@@ -71,7 +80,11 @@ private:
     QPointer<class ImageCache> _cache;
     // The pixels last asked for; the picture shown was decoded for them.
     QSize _box;
+    // The decoded picture (shared with the cache); the node makes its texture from it.
     QImage _image;
     qreal _imageOpacity = 1;
+    // What the node must make again: the picture's texture, the tint's.
+    bool _pictureDirty = true;
+    bool _tintDirty = true;
     QVariantAnimation _fade;
 };

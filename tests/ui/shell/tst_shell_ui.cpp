@@ -14,13 +14,16 @@
 #include "mongol/MongolText.h"
 #include "root/SignInDialog.h"
 #include "shell/BaseController.h"
+#include "shell/CorvaneImage.h"
 #include "shell/FrameUtil.h"
+#include "shell/ImageCache.h"
 #include "shell/PlayingOpener.h"
 #include "shell/PrivacyConsent.h"
 #include "shell/ToastHost.h"
 #include "windowframe/WindowFrame.h"
 
 #include <QQuickItem>
+#include <QQuickWindow>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -487,6 +490,60 @@ private slots:
         QTRY_VERIFY(!scene.findVisible(QStringLiteral("stateContent")).isEmpty());
         QVERIFY(scene.findVisible(QStringLiteral("obmEmptyText")).isEmpty());
         QVERIFY(scene.findVisible(QStringLiteral("obmFailedText")).isEmpty());
+    }
+
+    // A picture box as drawn: a rounded box of the tint until the picture is there, then the
+    // picture scaled to cover the box, the overflow cropped, the corners cut round; the same at
+    // a new size and radius.
+    void pictureBoxAsDrawn() {
+        auto& registry = kit::ServiceRegistry::current();
+        if (!registry.isRegistered<ImageCache>())
+            registry.put(std::make_unique<ImageCache>(), QString(), true);
+        QQuickWindow window;
+        window.setColor(Qt::white);
+        window.resize(100, 80);
+        auto* box = new CorvaneImage(window.contentItem());
+        box->setPosition(QPointF(10, 10));
+        box->setSize(QSizeF(40, 40));
+        box->setRadius(12);
+        box->setPlaceholderColor(Qt::green);
+        box->setFadeDuration(0);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto near = [](QColor a, QColor b) {
+            return std::abs(a.red() - b.red()) <= 8 && std::abs(a.green() - b.green()) <= 8 &&
+                   std::abs(a.blue() - b.blue()) <= 8;
+        };
+        const auto shows = [&](QPoint point, QColor colour) {
+            const QColor seen = window.grabWindow().pixelColor(point);
+            if (!near(seen, colour))
+                qWarning() << point << "shows" << seen << "instead of" << colour;
+            return near(seen, colour);
+        };
+        QTRY_VERIFY(shows(QPoint(30, 30), Qt::green));
+        QVERIFY(shows(QPoint(30, 11), Qt::green)); // the edges are straight
+        QVERIFY(shows(QPoint(11, 11), Qt::white)); // the corners are round
+        QVERIFY(shows(QPoint(48, 48), Qt::white));
+
+        // Red, blue, red side by side: covering a square box leaves only the blue middle.
+        box->setSource(QStringLiteral("qrc:/shelltest/red-blue-red.png"));
+        QTRY_VERIFY(box->isReady());
+        QTRY_VERIFY(shows(QPoint(30, 30), Qt::blue));
+        QVERIFY(shows(QPoint(12, 30), Qt::blue));
+        QVERIFY(shows(QPoint(48, 30), Qt::blue));
+        QVERIFY(shows(QPoint(11, 11), Qt::white));
+        QVERIFY(shows(QPoint(48, 48), Qt::white));
+
+        // Wider than the picture's shape: the whole width shows, square corners.
+        box->setSize(QSizeF(90, 30));
+        box->setRadius(0);
+        QTRY_VERIFY(shows(QPoint(12, 25), Qt::red));
+        QVERIFY(shows(QPoint(55, 25), Qt::blue));
+        QVERIFY(shows(QPoint(97, 25), Qt::red));
+        QVERIFY(shows(QPoint(10, 10), Qt::red));
+        QVERIFY(shows(QPoint(99, 39), Qt::red));
+        QVERIFY(shows(QPoint(50, 41), Qt::white));
+        window.grabWindow().save(AppScene::outputDir() + QStringLiteral("/screenshot-picture-box.png"));
     }
 };
 
