@@ -50,7 +50,8 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 200
                 fillMode: Image.PreserveAspectFit
-                source: "images/failed.png"
+                // Decoded only while shown: every page has this view, few show it.
+                source: errorHolder.visible ? "images/failed.png" : ""
                 smooth: true
                 mipmap: true
             }
@@ -97,7 +98,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 200
                 fillMode: Image.PreserveAspectFit
-                source: "images/empty.png"
+                source: emptyHolder.visible ? "images/empty.png" : ""
                 smooth: true
                 mipmap: true
             }

@@ -4,6 +4,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 #include <QStringList>
 
 namespace mongol {
@@ -23,7 +24,14 @@ bool addBundledFonts() {
     };
     bool ok = true;
     for (const Bundled& font : fonts) {
-        const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(font.resource));
+        // Loading by name would read the whole file into a copy; the resource's own bytes serve
+        // the font engine as they are when they are stored uncompressed.
+        const QResource resource(QString::fromLatin1(font.resource));
+        const QByteArray bytes =
+            resource.compressionAlgorithm() == QResource::NoCompression
+                ? QByteArray::fromRawData(reinterpret_cast<const char*>(resource.data()), resource.size())
+                : resource.uncompressedData();
+        const int id = bytes.isEmpty() ? -1 : QFontDatabase::addApplicationFontFromData(bytes);
         const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
         if (!families.contains(font.family)) {
             qCWarning(lcMongol) << "could not load the font" << font.family << "from" << font.resource
