@@ -29,6 +29,10 @@ set(CPACK_DEBIAN_PACKAGE_DEPENDS
 qml6-module-qtquick-layouts, qml6-module-qtquick-window, qml6-module-qtqml, \
 qml6-module-qtqml-workerscript, qml6-module-qtquick-shapes, qml6-module-qt-labs-qmlmodels, \
 qt6-qpa-plugins, libqt6sql6-sqlite, libqt6svg6")
+# The media engine is opened by name at run time, so dpkg-shlibdeps does not see it.
+if(TAVELO_MPV_DEB_DEPENDS)
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", ${TAVELO_MPV_DEB_DEPENDS}")
+endif()
 # The system keychain keeps the sign-in across restarts; without it the session lasts one run.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gnome-keyring | kwalletmanager")
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)

@@ -1,9 +1,9 @@
 #include "playback/MpvPlayer.h"
 
 #include "base/HostConfig.h"
+#include "playback/MpvLibrary.h"
 #include "playback/PlaybackLog.h"
 #include "playback/StringUtil.h"
-#include "base/HostConfig.h"
 
 #include <QByteArray>
 #include <QFileInfo>
@@ -15,6 +15,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -60,16 +62,50 @@ void MpvPlayer::initEngine() {
     std::setlocale(LC_NUMERIC, "C");
 }
 
-MpvPlayer::MpvPlayer(const Options& options, QObject* parent)
-    : PlayerEngine(parent) {
+MpvPlayer::MpvPlayer(MpvLibrary& library, const Options& options, QObject* parent)
+    : PlayerEngine(parent)
+    , _library(library)
+    , _options(options) {
     initEngine();
-    _mpv = mpv_create();
+    if (library.isSettled())
+        _onLibrary();
+    else
+        connect(&library, &MpvLibrary::loaded, this, &MpvPlayer::_onLibrary);
+}
+
+void MpvPlayer::_onLibrary() {
+    if (_settled)
+        return;
+    _api = _library.api();
+    if (_api)
+        _setUp(_options);
+    _settled = true;
+    QPointer<MpvPlayer> alive(this);
+    for (std::function<void()>& operation : std::exchange(_pending, {})) {
+        if (!alive)
+            return;
+        operation();
+    }
+    if (alive)
+        emit settled();
+}
+
+void MpvPlayer::_whenReady(std::function<void()> operation) {
+    if (_settled)
+        operation();
+    else
+        _pending.push_back(std::move(operation));
+}
+
+void MpvPlayer::_setUp(const Options& options) {
+    const MpvApi& mpv = *_api;
+    _mpv = mpv.create();
     if (!_mpv) {
         qCCritical(lcPlayback) << "the media engine could not be created";
         return;
     }
     auto set = [this](const char* name, const QByteArray& value) {
-        if (mpv_set_option_string(_mpv, name, value.constData()) < 0)
+        if (_api->setOptionString(_mpv, name, value.constData()) < 0)
             qCWarning(lcPlayback) << "media engine option refused:" << name;
     };
     set("config", "no");
@@ -100,23 +136,23 @@ MpvPlayer::MpvPlayer(const Options& options, QObject* parent)
     // playing it again is a seek, and the end is reported by the end-of-file flag.
     set("keep-open", "yes");
     set("idle", "yes");
-    if (mpv_initialize(_mpv) < 0) {
+    if (mpv.initialize(_mpv) < 0) {
         qCCritical(lcPlayback) << "the media engine could not be started";
-        mpv_terminate_destroy(_mpv);
+        mpv.terminateDestroy(_mpv);
         _mpv = nullptr;
         return;
     }
-    mpv_observe_property(_mpv, obsPause, "pause", MPV_FORMAT_FLAG);
-    mpv_observe_property(_mpv, obsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(_mpv, obsDuration, "duration", MPV_FORMAT_DOUBLE);
-    mpv_observe_property(_mpv, obsEofReached, "eof-reached", MPV_FORMAT_FLAG);
-    mpv_set_wakeup_callback(_mpv, &MpvPlayer::_onWakeup, this);
+    mpv.observeProperty(_mpv, obsPause, "pause", MPV_FORMAT_FLAG);
+    mpv.observeProperty(_mpv, obsTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+    mpv.observeProperty(_mpv, obsDuration, "duration", MPV_FORMAT_DOUBLE);
+    mpv.observeProperty(_mpv, obsEofReached, "eof-reached", MPV_FORMAT_FLAG);
+    mpv.setWakeupCallback(_mpv, &MpvPlayer::_onWakeup, this);
 }
 
 MpvPlayer::~MpvPlayer() {
     if (_mpv) {
-        mpv_set_wakeup_callback(_mpv, nullptr, nullptr);
-        mpv_terminate_destroy(_mpv);
+        _api->setWakeupCallback(_mpv, nullptr, nullptr);
+        _api->terminateDestroy(_mpv);
     }
 }
 
@@ -133,7 +169,7 @@ void MpvPlayer::_drainEvents() {
         return;
     QPointer<MpvPlayer> alive(this);
     while (alive) {
-        mpv_event* event = mpv_wait_event(_mpv, 0);
+        mpv_event* event = _api->waitEvent(_mpv, 0);
         if (!event || event->event_id == MPV_EVENT_NONE)
             break;
         _handle(*event);
@@ -159,7 +195,7 @@ void MpvPlayer::_handle(const mpv_event& event) {
         _updatePlaying();
         if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
             // Never a completion: a queue of broken addresses must not be skipped through.
-            const QString reason = QString::fromUtf8(mpv_error_string(end->error));
+            const QString reason = QString::fromUtf8(_api->errorString(end->error));
             qCWarning(lcPlayback).noquote() << "cannot play" << shownAddress(_address) << ":" << reason;
             emit loadFailed(_address, reason);
         } else if (end && end->reason == MPV_END_FILE_REASON_EOF) {
@@ -217,18 +253,27 @@ void MpvPlayer::_updatePlaying() {
 
 void MpvPlayer::_setFlag(const char* name, bool value) {
     int flag = value ? 1 : 0;
-    mpv_set_property_async(_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+    _api->setPropertyAsync(_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
 void MpvPlayer::open(const QString& address, bool play) {
-    if (!_mpv)
+    if (play)
+        _library.start(); // sound is wanted now: whoever meant to load the library later
+    if (!_settled) {
+        _whenReady([this, address, play] { open(address, play); });
         return;
+    }
+    if (!_mpv) {
+        // Nothing was tried, so the player stays stopped; the cause is in the log already.
+        emit loadFailed(address, QStringLiteral("no media engine"));
+        return;
+    }
     _address = address;
     if (!isPlayableAddress(address)) {
         qCWarning(lcPlayback).noquote() << "refused to play" << shownAddress(address);
         // What played before is not the current song any more.
         const char* stop[] = {"stop", nullptr};
-        mpv_command_async(_mpv, 0, stop);
+        _api->commandAsync(_mpv, 0, stop);
         _loaded = false;
         _tried = true;
         _updatePlaying();
@@ -238,40 +283,65 @@ void MpvPlayer::open(const QString& address, bool play) {
     _setFlag("pause", !play);
     const QByteArray file = address.toUtf8();
     const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
-    if (mpv_command_async(_mpv, 0, command) < 0)
+    if (_api->commandAsync(_mpv, 0, command) < 0)
         qCWarning(lcPlayback).noquote() << "cannot load" << shownAddress(address);
 }
 
 void MpvPlayer::play() {
-    if (_mpv)
-        _setFlag("pause", false);
+    _library.start();
+    _whenReady([this] {
+        if (_mpv)
+            _setFlag("pause", false);
+    });
 }
 
 void MpvPlayer::pause() {
-    if (_mpv)
-        _setFlag("pause", true);
+    _whenReady([this] {
+        if (_mpv)
+            _setFlag("pause", true);
+    });
 }
 
 void MpvPlayer::stop() {
+    if (!_settled) {
+        _whenReady([this] { stop(); });
+        return;
+    }
     if (!_mpv)
         return;
     const char* command[] = {"stop", nullptr};
-    mpv_command_async(_mpv, 0, command);
+    _api->commandAsync(_mpv, 0, command);
     // Said at once: the engine's own end report comes later, and must not be the first word.
     _loaded = false;
     _tried = true;
     _updatePlaying();
 }
 
-QCoro::Task<> MpvPlayer::seek(std::chrono::microseconds position) {
+quint64 MpvPlayer::_sendSeek(std::chrono::microseconds position) {
     if (!_mpv)
-        co_return;
+        return 0;
     const quint64 reply = _nextReply++;
     const QByteArray seconds = QByteArray::number(double(position.count()) / 1e6, 'f', 6);
     const char* command[] = {"seek", seconds.constData(), "absolute", nullptr};
-    if (mpv_command_async(_mpv, reply, command) < 0)
-        co_return;
+    return _api->commandAsync(_mpv, reply, command) < 0 ? 0 : reply;
+}
+
+QCoro::Task<> MpvPlayer::seek(std::chrono::microseconds position) {
     QPointer<MpvPlayer> self(this);
+    quint64 reply = 0;
+    if (_settled) {
+        reply = _sendSeek(position);
+    } else {
+        // Sent in its turn among what else waits for the library.
+        auto sent = std::make_shared<quint64>(0);
+        _whenReady([this, position, sent] { *sent = _sendSeek(position); });
+        co_await qCoro(this, &MpvPlayer::settled, std::chrono::minutes(1));
+        if (!self)
+            co_return;
+        reply = *sent;
+    }
+    if (reply == 0)
+        co_return;
     // The reply comes within milliseconds; the limit only keeps a lost one from hanging us.
     while (self) {
         auto finished = co_await qCoro(this, &MpvPlayer::commandFinished, std::chrono::seconds(5));
@@ -281,8 +351,10 @@ QCoro::Task<> MpvPlayer::seek(std::chrono::microseconds position) {
 }
 
 void MpvPlayer::setVolume(double volume) {
-    if (!_mpv)
-        return;
-    double value = volume;
-    mpv_set_property_async(_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    _whenReady([this, volume] {
+        if (!_mpv)
+            return;
+        double value = volume;
+        _api->setPropertyAsync(_mpv, 0, "volume", MPV_FORMAT_DOUBLE, &value);
+    });
 }

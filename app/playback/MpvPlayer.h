@@ -3,12 +3,19 @@
 #include "playback/PlayerEngine.h"
 
 #include <atomic>
+#include <functional>
+#include <vector>
+
+class MpvLibrary;
+struct MpvApi;
 
 struct mpv_handle;
 struct mpv_event;
 
 // The media engine: one libmpv player, audio only, driven from the UI thread. libmpv wakes us
-// from its own threads; we drain its events on the UI thread.
+// from its own threads; we drain its events on the UI thread. The library may still be loading
+// when the player is made: what it is asked meanwhile is done, in the same order, once the
+// library is there.
 class MpvPlayer : public PlayerEngine {
     Q_OBJECT
 public:
@@ -24,11 +31,17 @@ public:
     // Once per process, before the first player: libmpv parses numbers in the C locale.
     static void initEngine();
 
-    explicit MpvPlayer(const Options& options = Options::fromEnvironment(), QObject* parent = nullptr);
+    // `library` outlives the player. Its owner starts it when it suits; a player asked to play
+    // starts it at once.
+    explicit MpvPlayer(MpvLibrary& library, const Options& options = Options::fromEnvironment(),
+                       QObject* parent = nullptr);
     ~MpvPlayer() override;
 
-    // False when libmpv could not be set up; every call is then ignored.
+    // True once libmpv is set up. False while the library loads, and for good when it could not
+    // be loaded or started: every file asked for then fails with `loadFailed`.
     bool isValid() const { return _mpv != nullptr; }
+    // The library has loaded (or failed) and the player has done what it was asked meanwhile.
+    bool isSettled() const { return _settled; }
 
     void open(const QString& address, bool play) override;
     void play() override;
@@ -40,17 +53,30 @@ public:
 signals:
     // A command sent with a reply id finished.
     void commandFinished(quint64 replyId, int error);
-    // A file could not be played (missing, not audio, unreachable).
+    // A file could not be played (missing, not audio, unreachable, no engine).
     void loadFailed(const QString& address, const QString& reason);
+    // The library has loaded or failed; see isSettled().
+    void settled();
 
 private:
+    void _setUp(const Options& options);
+    void _onLibrary();
+    // Runs `operation` now, or once the library is there.
+    void _whenReady(std::function<void()> operation);
     static void _onWakeup(void* context);
     void _drainEvents();
     void _handle(const mpv_event& event);
     void _setFlag(const char* name, bool value);
+    quint64 _sendSeek(std::chrono::microseconds position);
     void _updatePlaying();
 
+    MpvLibrary& _library;
+    const Options _options;
+    const MpvApi* _api = nullptr;
     mpv_handle* _mpv = nullptr;
+    bool _settled = false;
+    // Asked before the library was there, in order.
+    std::vector<std::function<void()>> _pending;
     std::atomic_bool _wakeupPosted{false};
     bool _loaded = false;
     bool _paused = false;

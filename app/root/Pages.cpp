@@ -1,5 +1,7 @@
 #include "root/Pages.h"
 
+#include "root/Services.h"
+
 #include "screens/AlbumController.h"
 #include "screens/AlbumsController.h"
 #include "screens/HomeController.h"
@@ -66,8 +68,11 @@ kit::RoutePage home() {
     entry.component = screen("Home");
     entry.binding = [](const kit::RouteParameters&) {
         kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-        BaseController::put(std::make_unique<HomeController>(
+        HomeController* home = BaseController::put(std::make_unique<HomeController>(
             *registry.find<JumpNavigation>(), *PrivacyConsent::instance(), registry.find<UpdateCheck>()));
+        // The media engine's library loads once start-up has shown the home page: see
+        // services::loadMediaEngine. A song played before that loads it at once.
+        QObject::connect(home, &HomeController::sectionsDrawn, home, &services::loadMediaEngine);
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
         return kit::ServiceRegistry::current().find<HomeController>();

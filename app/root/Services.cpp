@@ -9,6 +9,7 @@
 #include "mediasession/MediaSession.h"
 #include "playback/ApiSongSource.h"
 #include "playback/LrcService.h"
+#include "playback/MpvLibrary.h"
 #include "playback/MpvPlayer.h"
 #include "playback/PlayObservers.h"
 #include "playback/PlayService.h"
@@ -59,7 +60,10 @@ private:
 std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
     const SharedPlaySettings stored;
     PlayService::Dependencies deps;
-    deps.makeEngine = [] { return std::make_unique<MpvPlayer>(); };
+    deps.makeEngine = [&registry]() -> std::unique_ptr<PlayerEngine> {
+        MpvLibrary* library = registry.find<MpvLibrary>();
+        return library ? std::make_unique<MpvPlayer>(*library) : nullptr;
+    };
     deps.songs = std::make_shared<ApiSongSource>();
     deps.downloads = registry.find<DownloadService>();
     deps.doors = &UiDoors::current();
@@ -84,6 +88,14 @@ namespace services {
 
 void initMediaEngine() {
     MpvPlayer::initEngine();
+    // Registered before the play service, so that it outlives the player in the ordered
+    // shutdown. A player made before the library is there keeps what it is asked until then.
+    kit::ServiceRegistry::current().put(std::make_unique<MpvLibrary>(), QString(), true);
+}
+
+void loadMediaEngine() {
+    if (MpvLibrary* library = kit::ServiceRegistry::current().find<MpvLibrary>())
+        library->start();
 }
 
 QCoro::Task<bool> openObjectStore() {

@@ -61,6 +61,8 @@ signals:
     void startedChanged();
     void consentedChanged();
     void awaitingFrameChanged();
+    // A frame with the loaded sections in it has been drawn (after every load that shows some).
+    void sectionsDrawn();
 
 private:
     QCoro::Task<> _initPage();

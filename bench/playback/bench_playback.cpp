@@ -6,6 +6,7 @@
 
 #include "playback/ApiSongSource.h"
 #include "playback/MediaSessionPublisher.h"
+#include "playback/MpvLibrary.h"
 #include "playback/MpvPlayer.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
@@ -77,8 +78,10 @@ int main(int argc, char** argv) {
     }
 
     TaveloAudioHandler handler;
+    MpvLibrary engine;
+    engine.start();
     PlayService::Dependencies deps;
-    deps.makeEngine = [] { return std::make_unique<MpvPlayer>(); };
+    deps.makeEngine = [&engine] { return std::make_unique<MpvPlayer>(engine); };
     deps.songs = std::make_shared<ApiSongSource>();
     PlayService service(deps);
     MediaSessionPublisher publisher(service, handler, QUrl());

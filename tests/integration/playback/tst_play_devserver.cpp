@@ -4,6 +4,7 @@
 
 #include "playback/ApiSongSource.h"
 #include "playback/MediaSessionPublisher.h"
+#include "playback/MpvLibrary.h"
 #include "playback/MpvPlayer.h"
 #include "playback/PlayService.h"
 #include "playback/TaveloAudioHandler.h"
@@ -24,6 +25,7 @@ public:
 
 private:
     DevServerProcess _server;
+    MpvLibrary _engine;
 
     SongBo catalogueSong(const QString& id) {
         const QJsonObject detail = _server.call(QStringLiteral("/pcsong/getPath"), {{"id", id}});
@@ -36,12 +38,13 @@ private slots:
         QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
         _server.exportClientEnvironment();
+        _engine.start();
     }
 
     void playsTheSongToItsEndAndGoesOnToTheNext() {
         TaveloAudioHandler handler;
         PlayService::Dependencies deps;
-        deps.makeEngine = [] { return std::make_unique<MpvPlayer>(); };
+        deps.makeEngine = [this] { return std::make_unique<MpvPlayer>(_engine); };
         deps.songs = std::make_shared<ApiSongSource>();
         PlayService service(deps);
         MediaSessionPublisher publisher(service, handler, QUrl());
@@ -82,7 +85,7 @@ private slots:
              {"location", QStringLiteral("http://127.0.0.1:%1%2").arg(plain.serverPort()).arg(songPath)}});
         QVERIFY(added.value("ok").toBool());
 
-        MpvPlayer player;
+        MpvPlayer player(_engine);
         QSignalSpy failed(&player, &MpvPlayer::loadFailed);
         QSignalSpy completed(&player, &PlayerEngine::completedChanged);
         player.open(address, true);
@@ -101,7 +104,7 @@ private slots:
     void serverNotTrustedIsNotPlayed() {
         MpvPlayer::Options options;
         options.nullAudio = true; // and no authority for the server's certificate
-        MpvPlayer player(options);
+        MpvPlayer player(_engine, options);
         QSignalSpy failed(&player, &MpvPlayer::loadFailed);
         QSignalSpy completed(&player, &PlayerEngine::completedChanged);
         const QJsonObject detail = _server.call(QStringLiteral("/pcsong/getPath"), {{"id", "3001"}});

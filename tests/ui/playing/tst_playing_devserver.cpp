@@ -85,6 +85,8 @@ private slots:
 
     void aSongFromHomeThroughTheBarAndThePage() {
         AppScene scene;
+        services::initMediaEngine();
+        services::loadMediaEngine();
         // The object store as the root opens it, in the test's own profile.
         QVERIFY(QCoro::waitFor(services::openObjectStore()));
         services::registerInitialServices();

@@ -1,10 +1,12 @@
 #include "RegistryTestMain.h"
+#include "playback/MpvLibrary.h"
 #include "playback/MpvPlayer.h"
 #include "playback/StringUtil.h"
 
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -46,16 +48,72 @@ class TestMpvPlayer : public QObject {
     Q_OBJECT
     QTemporaryDir _dir;
     QString _tone;
+    MpvLibrary _engine;
 
 private slots:
     void initTestCase() {
         _tone = _dir.filePath(QStringLiteral("tone.wav"));
         QVERIFY(writeTone(_tone, 1.2));
         QVERIFY(qEnvironmentVariable("TAVELO_AO_NULL") == QLatin1String("1"));
+        // Every player below finds the engine loaded; the two tests of the loading bring their own.
+        _engine.start();
+        QTRY_VERIFY_WITH_TIMEOUT(_engine.isSettled(), 10000);
+        QVERIFY2(_engine.api(), qPrintable(_engine.errorString()));
+    }
+
+    // The program makes its player while the library is still loading: what the player is
+    // asked meanwhile is done in the order it was asked, once the library is there.
+    void askedWhileLoadingIsDoneInOrder() {
+        const QString longTone = _dir.filePath(QStringLiteral("early.wav"));
+        QVERIFY(writeTone(longTone, 4.0));
+        MpvLibrary library;
+        MpvPlayer player(library);
+        QSignalSpy playing(&player, &PlayerEngine::playingChanged);
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        player.setVolume(30);
+        // Played (which starts the load), then paused before it could start: it must rest
+        // paused, never play.
+        player.open(longTone, true);
+        player.pause();
+        QVERIFY(!player.isSettled());
+        QTRY_VERIFY_WITH_TIMEOUT(player.isSettled(), 10000);
+        QVERIFY(player.isValid());
+        QTRY_VERIFY_WITH_TIMEOUT(!playing.isEmpty(), 5000);
+        QTest::qWait(300);
+        for (const QList<QVariant>& report : std::as_const(playing))
+            QVERIFY(!report.at(0).toBool());
+        QVERIFY(failed.isEmpty());
+        QCoro::waitFor(player.seek(2500ms));
+        player.play();
+        QTRY_VERIFY_WITH_TIMEOUT(playing.last().at(0).toBool(), 5000);
+    }
+
+    // A library that cannot be loaded loses nothing: the cause is logged once, every song asked
+    // for fails as a song that cannot be played, and the player never claims to play.
+    void withoutTheLibraryNothingPlays() {
+        MpvLibrary library(QStringLiteral("libtavelo-no-such-engine.so.0"));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(QStringLiteral("could not be loaded")));
+        MpvPlayer player(library);
+        QSignalSpy playing(&player, &PlayerEngine::playingChanged);
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        player.open(_tone, true);
+        player.play();
+        QTRY_COMPARE_WITH_TIMEOUT(failed.size(), 1, 5000);
+        QCOMPARE(failed.front().at(0).toString(), _tone);
+        QVERIFY(player.isSettled());
+        QVERIFY(!player.isValid());
+        QVERIFY(!library.api());
+        QVERIFY(library.errorString().contains(QLatin1String("libtavelo-no-such-engine")));
+        QCoro::waitFor(player.seek(1s));
+        player.open(_tone, true);
+        QCOMPARE(failed.size(), 2);
+        QTest::qWait(200);
+        QVERIFY(playing.isEmpty());
     }
 
     void playsToTheEndAndAgainAfterASeekToStart() {
-        MpvPlayer player;
+        MpvPlayer player(_engine);
+        QVERIFY(player.isSettled());
         QVERIFY(player.isValid());
         QSignalSpy playing(&player, &PlayerEngine::playingChanged);
         QSignalSpy completed(&player, &PlayerEngine::completedChanged);
@@ -83,7 +141,7 @@ private slots:
     void openPausedSeeksAndResumes() {
         const QString longTone = _dir.filePath(QStringLiteral("long.wav"));
         QVERIFY(writeTone(longTone, 4.0));
-        MpvPlayer player;
+        MpvPlayer player(_engine);
         QSignalSpy playing(&player, &PlayerEngine::playingChanged);
         QSignalSpy position(&player, &PlayerEngine::positionChanged);
         player.open(longTone, false);
@@ -105,7 +163,7 @@ private slots:
     void stopSilencesTheSongWithoutEndingIt() {
         const QString longTone = _dir.filePath(QStringLiteral("stop.wav"));
         QVERIFY(writeTone(longTone, 4.0));
-        MpvPlayer player;
+        MpvPlayer player(_engine);
         QSignalSpy playing(&player, &PlayerEngine::playingChanged);
         QSignalSpy completed(&player, &PlayerEngine::completedChanged);
         QSignalSpy position(&player, &PlayerEngine::positionChanged);
@@ -166,7 +224,7 @@ private slots:
 
         QCOMPARE(QCoro::waitFor(StringUtil::source(path, QStringLiteral("7"))), source);
 
-        MpvPlayer player;
+        MpvPlayer player(_engine);
         QSignalSpy failed(&player, &MpvPlayer::loadFailed);
         // What the engine is given: the play service's address, or the service's own text.
         player.open(source.isEmpty() ? path : source, false);
@@ -200,7 +258,7 @@ private slots:
         if (reachesEngine)
             address = _dir.filePath(address);
 
-        MpvPlayer player;
+        MpvPlayer player(_engine);
         QSignalSpy completed(&player, &PlayerEngine::completedChanged);
         QSignalSpy failed(&player, &MpvPlayer::loadFailed);
         QSignalSpy playing(&player, &PlayerEngine::playingChanged);
