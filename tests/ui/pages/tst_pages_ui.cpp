@@ -479,6 +479,24 @@ private slots:
                     return button;
             return nullptr;
         };
+        // A menu sizes itself to its entries a frame after it shows, and may then move to stay
+        // inside the window: an entry is clicked once it stays where it is.
+        const auto clickSettled = [&](QQuickItem* entry) {
+            QRectF last;
+            const bool stayed = QTest::qWaitFor(
+                [&] {
+                    const QRectF now = scene.sceneRect(entry);
+                    const bool settled = now == last;
+                    last = now;
+                    if (!settled)
+                        QTest::qWait(30);
+                    return settled;
+                },
+                2000);
+            if (!stayed)
+                qWarning() << "the menu entry kept moving";
+            scene.click(entry);
+        };
         const auto choose = [&](QQuickItem* row, const QString& entry) {
             QQuickItem* button = more(row);
             if (!button)
@@ -492,7 +510,7 @@ private slots:
                     },
                     3000))
                 return false;
-            scene.click(chosen);
+            clickSettled(chosen);
             return true;
         };
         PlayService* service = PlayService::find();
@@ -538,7 +556,7 @@ private slots:
             return;
         const qsizetype count = rows().size();
         _server.control("DELETE", QStringLiteral("log"));
-        scene.click(scene.findVisible(QStringLiteral("menuDelete")).first());
+        clickSettled(scene.findVisible(QStringLiteral("menuDelete")).first());
         QTest::qWait(100);
         // The pause comes first, then the question.
         QCOMPARE(testsupport::navigator()->dialogCount(), 0);
