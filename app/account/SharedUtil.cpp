@@ -1,10 +1,13 @@
 #include "account/SharedUtil.h"
 
+#include "account/SharedStore.h"
 #include "account/TokenVault.h"
+#include "kit/ServiceRegistry.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QMap>
+#include <QPointer>
 #include <QSettings>
 #include <QUuid>
 
@@ -16,22 +19,8 @@ Q_LOGGING_CATEGORY(lcAccount, "tavelo.account")
 
 namespace {
 
-struct Store {
-    std::unique_ptr<QSettings> settings;
-    bool opened = false;
-    std::optional<QString> token;
-    bool keychainAvailable = false;
-    // The user id and avatar of a session whose token cannot be kept: held for this run only,
-    // so that a later start is cleanly signed out instead of signed in without a token.
-    QMap<SharedKey, QString> sessionInMemory;
-    // Keychain writes run one after another so that the last put or remove wins.
-    std::optional<std::optional<QString>> queued; // the newest state still to be written
-    bool writing = false;
-};
-
-Store& store() {
-    static Store s;
-    return s;
+SharedStore& store() {
+    return kit::ServiceRegistry::current().get<SharedStore>();
 }
 
 bool isSessionKey(SharedKey key) {
@@ -40,7 +29,7 @@ bool isSessionKey(SharedKey key) {
 
 // The token can no longer be kept: the rest of the session stops being kept too.
 void keepSessionInMemory(QSettings& settings) {
-    Store& s = store();
+    SharedStore& s = store();
     if (!s.keychainAvailable)
         return;
     s.keychainAvailable = false;
@@ -54,23 +43,26 @@ void keepSessionInMemory(QSettings& settings) {
 }
 
 QCoro::Task<> drainKeychainWrites(QSettings* settings) {
-    Store& s = store();
-    if (s.writing)
+    // The run may end while the keychain works: then there is nothing left to update.
+    QPointer<SharedStore> s(&store());
+    if (s->writing)
         co_return;
-    s.writing = true;
-    while (s.queued && s.keychainAvailable) {
-        std::optional<QString> next = *s.queued;
-        s.queued.reset();
+    s->writing = true;
+    while (s->queued && s->keychainAvailable) {
+        std::optional<QString> next = *s->queued;
+        s->queued.reset();
         const bool stored = next ? co_await TokenVault::write(*next) : co_await TokenVault::erase();
-        if (!stored && next && s.settings.get() == settings)
+        if (!s)
+            co_return;
+        if (!stored && next && s->settings.get() == settings)
             keepSessionInMemory(*settings);
     }
-    s.queued.reset();
-    s.writing = false;
+    s->queued.reset();
+    s->writing = false;
 }
 
 void queueKeychainWrite(std::optional<QString> token) {
-    Store& s = store();
+    SharedStore& s = store();
     if (!s.keychainAvailable)
         return;
     s.queued = std::move(token);
@@ -92,7 +84,7 @@ QString newDeviceId() {
 } // namespace
 
 QSettings& SharedUtil::_settings() {
-    Store& s = store();
+    SharedStore& s = store();
     if (!s.settings) {
         // The organisation and application names (the version block's company and product)
         // decide where the file lives.
@@ -104,11 +96,15 @@ QSettings& SharedUtil::_settings() {
 }
 
 QCoro::Task<bool> SharedUtil::open() {
-    Store& s = store();
+    SharedStore& s = store();
+    // The run may end while the keychain answers.
+    const QPointer<SharedStore> alive(&s);
     QSettings& settings = _settings();
     const QString tokenName = sharedKeyName(SharedKey::token);
 
     const TokenVault::ReadResult read = co_await TokenVault::read();
+    if (!alive)
+        co_return false;
     // A keychain that was only slow still takes writes; one that is not there does not.
     s.keychainAvailable = read.outcome != TokenVault::ReadOutcome::unavailable;
     if (read.outcome == TokenVault::ReadOutcome::found && !read.token.isEmpty())
@@ -122,6 +118,8 @@ QCoro::Task<bool> SharedUtil::open() {
         if (!s.token && !legacy.isEmpty()) {
             s.token = legacy;
             moved = s.keychainAvailable && co_await TokenVault::write(legacy);
+            if (!alive)
+                co_return false;
         }
         if (moved) {
             settings.remove(tokenName);
@@ -223,7 +221,7 @@ QString SharedUtil::fileName() {
 }
 
 void SharedUtil::closeForTests() {
-    Store& s = store();
+    SharedStore& s = store();
     if (s.settings)
         s.settings->sync();
     s.settings.reset();

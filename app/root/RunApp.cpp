@@ -1,5 +1,6 @@
 #include "root/RunApp.h"
 
+#include "account/SharedStore.h"
 #include "account/SharedUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
@@ -89,6 +90,8 @@ QCoro::Task<> start(QQuickView& view, QUrl root) {
 AppRun::AppRun() {
     // First in, so it closes last: every page's controller goes before the stack that held it.
     _registry.put(std::make_unique<kit::Navigator>(_registry), QString(), true);
+    // What the settings gateway holds; it goes late, after everything that writes settings.
+    _registry.put(std::make_unique<SharedStore>(), QString(), true);
 }
 
 AppRun::~AppRun() {

@@ -1,14 +1,22 @@
 #pragma once
 
+#include "account/SharedStore.h"
 #include "account/UserUtil.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 
 namespace testsupport {
 
-// The signed-in session as the root registers it, made on first use: tests pick their settings
-// (organisation, profile) before the session first reads them.
+// What the settings gateway holds, as the root registers it. Its settings file is opened on
+// first use, so tests still pick their organisation and profile first.
+inline void putSettings(kit::ServiceRegistry& registry) {
+    registry.put(std::make_unique<SharedStore>(), QString(), true);
+}
+
+// The settings and the signed-in session as the root registers them; the session is made on first
+// use: tests pick their settings (organisation, profile) before the session first reads them.
 inline void putSession(kit::ServiceRegistry& registry) {
+    putSettings(registry);
     registry.lazyPut<UserUtil>(
         [&registry] { return std::make_unique<UserUtil>(registry.get<kit::Navigator>()); }, QString(), true);
 }

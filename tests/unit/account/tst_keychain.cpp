@@ -2,12 +2,17 @@
 // token left in the file by an older installation moved into the keychain.
 #include "AccountTestSupport.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include <QProcess>
 #include <QTest>
 
 class TestKeychain : public QObject {
     Q_OBJECT
+
+public:
+    // What the settings gateway holds, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSettings(registry); }
 
 private slots:
     void initTestCase() {

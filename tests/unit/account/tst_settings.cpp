@@ -2,6 +2,7 @@
 // service is reachable.
 #include "AccountTestSupport.h"
 #include "RegistryTestMain.h"
+#include "SessionTestRun.h"
 
 #include <QRegularExpression>
 #include <QTest>
@@ -9,6 +10,10 @@
 
 class TestSettings : public QObject {
     Q_OBJECT
+
+public:
+    // What the settings gateway holds, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSettings(registry); }
 
 private slots:
     void initTestCase() {
