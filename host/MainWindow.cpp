@@ -7,18 +7,17 @@
 
 MainWindow::MainWindow() = default;
 
-MainWindow::~MainWindow() {
-    WindowFrame::instance()->detach();
-}
+// The frame goes with the application's run, before the window: nothing to detach here.
+MainWindow::~MainWindow() = default;
 
-bool MainWindow::create(const QString& title, QPoint origin, QSize size) {
+bool MainWindow::create(const QString& title, QPoint origin, QSize size, WindowFrame& frame) {
     _view = std::make_unique<QQuickView>();
     if (!_view->engine())
         return false;
     _view->setTitle(title);
     // Logical units: Qt scales them by the monitor's DPI.
     _view->setGeometry(QRect(origin, size));
-    WindowFrame::instance()->attach(_view.get());
+    frame.attach(_view.get());
     registerPlugins(*_view->engine());
     _view->create();
     return _view->handle() != nullptr || _view->engine() != nullptr;

@@ -14,16 +14,6 @@
 #include <clocale>
 #include <cstdio>
 
-namespace {
-
-// Before the entry point: custom frame and hidden at start-up.
-const bool frameConfigured = [] {
-    WindowFrame::instance()->configure(WindowFrame::CustomFrame | WindowFrame::HiddenAtStartup);
-    return true;
-}();
-
-} // namespace
-
 int main(int argc, char* argv[]) {
     const HostVersionBlock& version = hostVersionBlock();
     // The per-user folders are named after the company and product of the version block.
@@ -46,8 +36,11 @@ int main(int argc, char* argv[]) {
         return 0;
     QuitOnSignal quitOnSignal;
 
+    // Before the window exists: custom frame and hidden at start-up.
+    auto frame = std::make_unique<WindowFrame>();
+    frame->configure(WindowFrame::CustomFrame | WindowFrame::HiddenAtStartup);
     MainWindow window;
-    if (!window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720))) {
+    if (!window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720), *frame)) {
         std::fputs("Failed to create view controller.\n", stderr);
         return 1;
     }
@@ -62,7 +55,7 @@ int main(int argc, char* argv[]) {
     });
     const SceneProbe probe(window.view());
     // Everything after the program name goes to the entry point, which ignores it.
-    std::unique_ptr<AppRun> run = runApp(window.view(), application.arguments().mid(1));
+    std::unique_ptr<AppRun> run = runApp(window.view(), std::move(frame), application.arguments().mid(1));
     const int code = application.exec();
     // Everything the run made goes now, while the application object still exists.
     run.reset();

@@ -1,19 +1,7 @@
 #include "base/NowPlaying.h"
 
-#include <QQmlEngine>
-
 NowPlaying::NowPlaying(QObject* parent)
     : QObject(parent) {}
-
-NowPlaying* NowPlaying::instance() {
-    static NowPlaying* nowPlaying = new NowPlaying;
-    return nowPlaying;
-}
-
-NowPlaying* NowPlaying::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
 
 void NowPlaying::set(const QString& songId, const QString& name, const QString& singer,
                      const QString& cover) {

@@ -2,17 +2,12 @@
 
 #include <QObject>
 #include <QString>
-#include <QtQml/qqmlregistration.h>
-
-class QQmlEngine;
-class QJSEngine;
 
 // What the frame shows of the current song (rail and playing bar). The play service writes it;
-// the shell's views read it, so the frame does not depend on the playback room.
+// the shell's views read it, so the frame does not depend on the playback room. Made and
+// registered by the root; QML reaches it through BaseQmlSingletons.h.
 class NowPlaying : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool hasSong READ hasSong NOTIFY changed)
     Q_PROPERTY(QString songId READ songId NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
@@ -20,8 +15,7 @@ class NowPlaying : public QObject {
     Q_PROPERTY(QString cover READ cover NOTIFY changed)
 
 public:
-    static NowPlaying* instance();
-    static NowPlaying* create(QQmlEngine*, QJSEngine*);
+    explicit NowPlaying(QObject* parent = nullptr);
 
     bool hasSong() const { return !_songId.isEmpty(); }
     QString songId() const { return _songId; }
@@ -37,7 +31,6 @@ signals:
     void changed();
 
 private:
-    explicit NowPlaying(QObject* parent = nullptr);
     QString _songId;
     QString _name;
     QString _singer;

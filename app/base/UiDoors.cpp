@@ -1,5 +1,7 @@
 #include "base/UiDoors.h"
 
+#include "kit/ServiceRegistry.h"
+
 #include <QLoggingCategory>
 
 #include "base/BaseLog.h"
@@ -22,20 +24,13 @@ public:
     }
 };
 
-UiDoors*& installed() {
-    static UiDoors* doors = nullptr;
-    return doors;
-}
-
 } // namespace
 
 UiDoors& UiDoors::current() {
+    // Holds nothing: every use is alike, whichever run or test asks.
     static LoggingDoors fallback;
-    return installed() ? *installed() : fallback;
-}
-
-void UiDoors::install(UiDoors* doors) {
-    installed() = doors;
+    UiDoors* registered = kit::ServiceRegistry::current().find<UiDoors>();
+    return registered ? *registered : fallback;
 }
 
 QCoro::Task<QVariant> GetUtil::defaultMongolDialog(QString content, MongolDialogOptions options) {

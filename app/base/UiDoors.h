@@ -20,7 +20,7 @@ struct MongolDialogOptions {
 
 // The two doors through which core code speaks to the user outside its pages, plus the
 // sign-in dialog. Core code (api, playback, store) uses only this interface, so it runs and
-// is tested without a window; the shell installs the drawn implementation at start.
+// is tested without a window; the root registers the drawn implementation once the window is up.
 class UiDoors {
 public:
     virtual ~UiDoors() = default;
@@ -35,10 +35,9 @@ public:
     // Opens the sign-in dialog and completes when it is closed, signed in or not.
     virtual QCoro::Task<> login() = 0;
 
-    // The installed doors (a window-less fallback that logs until the shell installs its own).
+    // The doors registered in the current service registry; without them (no window, or not
+    // yet), a window-less fallback that logs what the user would have seen.
     static UiDoors& current();
-    // Installs `doors` (not owned); nullptr restores the fallback.
-    static void install(UiDoors* doors);
 };
 
 // The standard message dialog with vertical Mongolian text.

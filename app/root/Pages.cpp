@@ -68,8 +68,9 @@ kit::RoutePage home() {
     entry.component = screen("Home");
     entry.binding = [](const kit::RouteParameters&) {
         kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-        HomeController* home = BaseController::put(std::make_unique<HomeController>(
-            *registry.find<JumpNavigation>(), *PrivacyConsent::instance(), registry.find<UpdateCheck>()));
+        HomeController* home = BaseController::put(
+            std::make_unique<HomeController>(*registry.find<JumpNavigation>(),
+                                             *registry.find<PrivacyConsent>(), registry.find<UpdateCheck>()));
         // The media engine's library loads once start-up has shown the home page: see
         // services::loadMediaEngine. A song played before that loads it at once.
         QObject::connect(home, &HomeController::sectionsDrawn, home, &services::loadMediaEngine);

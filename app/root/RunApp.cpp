@@ -40,6 +40,7 @@ public:
     QCoro::Task<bool> openSettings() override { return SharedUtil::open(); }
     bool showRoot() override {
         services::registerViewServices();
+        services::registerShell(kit::ServiceRegistry::current());
         return MyApp::show(_view, pages(), services::registerInitialServices,
                            _root.isEmpty() ? MyApp::rootComponent() : _root);
     }
@@ -49,10 +50,15 @@ public:
         words->init();
     }
     bool registerWindowReady() override {
+        WindowFrame* frame = kit::ServiceRegistry::current().find<WindowFrame>();
+        if (!frame) {
+            qCCritical(lcRoot) << "no window frame was handed to the application";
+            return false;
+        }
         try {
-            WindowFrame::instance()->onReady([] {
+            frame->onReady([frame] {
                 try {
-                    onWindowReady(*WindowFrame::instance());
+                    onWindowReady(*frame);
                 } catch (const std::exception& error) {
                     // A window that can never be shown must not leave a process behind.
                     qCCritical(lcRoot) << "the window cannot be shown:" << error.what();
@@ -100,9 +106,13 @@ AppRun::~AppRun() {
     _registry.reset();
 }
 
-std::unique_ptr<AppRun> runApp(QQuickView& view, const QStringList& arguments, const QUrl& rootComponent) {
+std::unique_ptr<AppRun> runApp(QQuickView& view, std::unique_ptr<WindowFrame> frame,
+                               const QStringList& arguments, const QUrl& rootComponent) {
     Q_UNUSED(arguments); // the application takes nothing from its command line
     auto run = std::make_unique<AppRun>();
+    // The first entry, so the last to be closed: the frame's views go before it.
+    if (frame)
+        run->registry().put(std::move(frame), QString(), true);
     start(view, rootComponent);
     return run;
 }

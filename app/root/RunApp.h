@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/ServiceRegistry.h"
+#include "windowframe/WindowFrame.h"
 
 #include <QStringList>
 #include <QUrl>
@@ -26,9 +27,10 @@ private:
     kit::ServiceRegistry::Installed _installed{_registry};
 };
 
-// The application's entry point. The host hands over its hidden main window and its command
-// line (which the application ignores); start-up then runs in its fixed order on the event
+// The application's entry point. The host hands over its hidden main window, the window frame
+// it configured and attached to it (the run owns it from here on) and its command line (which
+// the application ignores); start-up then runs in its fixed order on the event
 // loop. A failed start logs its cause and ends the process with a non-zero code, so no
 // invisible process is left behind.
-[[nodiscard]] std::unique_ptr<AppRun> runApp(QQuickView& view, const QStringList& arguments,
-                                             const QUrl& rootComponent = {});
+[[nodiscard]] std::unique_ptr<AppRun> runApp(QQuickView& view, std::unique_ptr<WindowFrame> frame,
+                                             const QStringList& arguments, const QUrl& rootComponent = {});

@@ -24,10 +24,14 @@
 #include "screens/Playing.h"
 #include "screens/PlayingPageOpener.h"
 #include "screens/UpdateCheck.h"
+#include "shell/DrawnUiDoors.h"
 #include "shell/FrameUtil.h"
 #include "shell/ImageCache.h"
+#include "shell/PrivacyConsent.h"
+#include "shell/ToastHost.h"
 #include "store/RealmDB.h"
 #include "store/RealmDownloadService.h"
+#include "windowframe/WindowFrame.h"
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
@@ -41,10 +45,11 @@ namespace {
 // the service, so the ordered shutdown detaches it first.
 class PlayServiceFollowers : public kit::Closable {
 public:
-    PlayServiceFollowers(PlayService& service, RealmDB& store, const QUrl& defaultPicture)
+    PlayServiceFollowers(PlayService& service, RealmDB& store, NowPlaying* nowPlaying,
+                         const QUrl& defaultPicture)
         : _queueStore(store)
-        , _observers(service, PlayObservers::Targets{_settings, _queueStore, NowPlaying::instance(),
-                                                     audioHandler(), defaultPicture}) {}
+        , _observers(service, PlayObservers::Targets{_settings, _queueStore, nowPlaying, audioHandler(),
+                                                     defaultPicture}) {}
 
     void onClose() override { _observers.onClose(); }
 
@@ -75,7 +80,8 @@ std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
     // The followers listen before anything happens: the restored queue is stored and published
     // like any other.
     PlayServiceFollowers* followers = registry.put<PlayServiceFollowers>(
-        std::make_unique<PlayServiceFollowers>(*service, registry.get<RealmDB>(), deps.defaultPicture),
+        std::make_unique<PlayServiceFollowers>(*service, registry.get<RealmDB>(), registry.find<NowPlaying>(),
+                                               deps.defaultPicture),
         QString(), true);
     service->start();
     service->restore(followers->queueStore().playingSongs(), followers->settings().playingSongId());
@@ -122,6 +128,15 @@ void registerViewServices() {
     registry.put<UrlOpener>(std::make_unique<DesktopUrlOpener>(), QString(), true);
 }
 
+void registerShell(kit::ServiceRegistry& registry) {
+    ToastHost* toasts = registry.put(std::make_unique<ToastHost>(), QString(), true);
+    registry.put(std::make_unique<NowPlaying>(), QString(), true);
+    registry.put(std::make_unique<PrivacyConsent>(), QString(), true);
+    registry.put(std::make_unique<FrameUtil>(registry.find<WindowFrame>()), QString(), true);
+    // From here on the user sees what the doors are asked to show.
+    registry.put<UiDoors>(std::make_unique<DrawnUiDoors>(*toasts), QString(), true);
+}
+
 void registerLinks(kit::ServiceRegistry& registry) {
     PlayRequests* play =
         registry.put<PlayRequests>(std::make_unique<PlayServiceRequests>(registry), QString(), true);
@@ -148,7 +163,8 @@ void registerInitialServices() {
     // The playing page, opened from the playing bar's cover and from the rail's song picture.
     registry.put<Playing>(std::make_unique<Playing>(std::make_unique<ShareDialogDoor>()), QString(), true);
     registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
-    FrameUtil::instance()->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
+    if (auto* frame = registry.find<FrameUtil>())
+        frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
     registerLinks(registry);
     // The playing bar of the frame looks the service up as soon as it is drawn; until the bar
     // exists, do it once the root is up, so that the restored queue and song are shown.

@@ -24,6 +24,9 @@ QCoro::Task<bool> startMediaSession();
 // Before the root is drawn: the signed-in session, the picture cache its views find in the
 // registry, and the browser.
 void registerViewServices();
+// The frame's objects that its views reach (toasts, what plays, the privacy consent, the rail and
+// title strip, over the registered WindowFrame) and the drawn doors, before the root is drawn.
+void registerShell(kit::ServiceRegistry& registry);
 // The root's initial binding: the download service at once, the play and lyrics services lazily.
 void registerInitialServices();
 // Where the pages' links lead: pages, the browser, or for a song the play service.

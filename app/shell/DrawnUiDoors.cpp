@@ -13,10 +13,10 @@
 
 #include "shell/ShellLog.h"
 
-DrawnUiDoors& DrawnUiDoors::instance() {
-    static DrawnUiDoors doors;
-    return doors;
-}
+DrawnUiDoors::DrawnUiDoors(ToastHost& toasts)
+    : _toasts(&toasts) {}
+
+DrawnUiDoors::~DrawnUiDoors() = default;
 
 QUrl DrawnUiDoors::dialogComponent() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/MongolDialog.qml"));
@@ -39,7 +39,10 @@ void DrawnUiDoors::closeDialog(QVariant result) {
 }
 
 void DrawnUiDoors::toast(QString message) {
-    ToastHost::instance()->show(message);
+    if (_toasts)
+        _toasts->show(message);
+    else
+        qCInfo(lcShell).noquote() << "toast after the window went:" << message;
 }
 
 QCoro::Task<> DrawnUiDoors::login() {

@@ -9,25 +9,15 @@
 #include "windowframe/WindowFrame.h"
 
 #include <QLoggingCategory>
-#include <QQmlEngine>
 
 #include "shell/ShellLog.h"
 
-FrameUtil::FrameUtil(QObject* parent)
-    : QObject(parent) {
+FrameUtil::FrameUtil(WindowFrame* frame, QObject* parent)
+    : QObject(parent)
+    , _frame(frame) {
     connect(&kit::ServiceRegistry::current().get<kit::Navigator>(), &kit::Navigator::currentChanged, this,
             &FrameUtil::_followNavigator);
     _followNavigator();
-}
-
-FrameUtil* FrameUtil::instance() {
-    static FrameUtil* util = new FrameUtil;
-    return util;
-}
-
-FrameUtil* FrameUtil::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
 }
 
 int FrameUtil::tabForPath(const QString& path) {
@@ -93,6 +83,6 @@ void FrameUtil::setPlayingBar(const QUrl& component) {
 }
 
 void FrameUtil::onTitleDrag(bool active) {
-    if (active)
-        WindowFrame::instance()->startDrag();
+    if (active && _frame)
+        _frame->startDrag();
 }

@@ -1,20 +1,18 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 #include <QUrl>
 #include <QVariantList>
-#include <QtQml/qqmlregistration.h>
 
-class QQmlEngine;
-class QJSEngine;
 class TaveloTab;
+class WindowFrame;
 
 // What the page frame does: which rail destination is current, the rail's clicks, the help
-// button and the current song's cover.
+// button and the current song's cover. Made and registered by the root; QML reaches it through
+// ShellQmlSingletons.h.
 class FrameUtil : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     // Position of the tab whose page is on top, -1 on every other page.
     Q_PROPERTY(int currentTab READ currentTab NOTIFY currentTabChanged)
     // The rail's destinations in rail order: {position, tooltipKey, icon, isMe}.
@@ -23,8 +21,8 @@ class FrameUtil : public QObject {
     Q_PROPERTY(QUrl playingBar READ playingBar NOTIFY playingBarChanged)
 
 public:
-    static FrameUtil* instance();
-    static FrameUtil* create(QQmlEngine*, QJSEngine*);
+    // `frame` is the window the title strip drags (none: the drag does nothing).
+    explicit FrameUtil(WindowFrame* frame, QObject* parent = nullptr);
 
     int currentTab() const { return _currentTab; }
     static QVariantList tabs();
@@ -50,11 +48,11 @@ signals:
     void playingBarChanged();
 
 private:
-    explicit FrameUtil(QObject* parent = nullptr);
     void _followNavigator();
     // Opens the tab's page; the Me tab asks for a sign-in first.
     static void _onTabClick(const TaveloTab& tab);
 
+    QPointer<WindowFrame> _frame;
     int _currentTab = -1;
     QUrl _playingBar;
 };

@@ -2,7 +2,6 @@
 
 #include "base/Strings.h"
 #include "shell/BackInput.h"
-#include "shell/DrawnUiDoors.h"
 #include "shell/Theme.h"
 
 #include <QGuiApplication>
@@ -65,8 +64,6 @@ bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
     }
     // Owned by the view: it goes with the window.
     view.installEventFilter(new BackInput(&kit::ServiceRegistry::current().get<kit::Navigator>(), &view));
-    // From here on the user sees what the doors are asked to show.
-    UiDoors::install(&DrawnUiDoors::instance());
     prepare(std::move(pages), initialBinding);
     return true;
 }

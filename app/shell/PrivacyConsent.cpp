@@ -5,8 +5,6 @@
 #include "base/UrlUtil.h"
 #include "kit/Navigator.h"
 
-#include <QQmlEngine>
-
 namespace {
 
 const QString latinName = QStringLiteral("Tavelo");
@@ -17,16 +15,6 @@ const QString agreedValue = QStringLiteral("yes");
 
 PrivacyConsent::PrivacyConsent(QObject* parent)
     : QObject(parent) {}
-
-PrivacyConsent* PrivacyConsent::instance() {
-    static PrivacyConsent* consent = new PrivacyConsent;
-    return consent;
-}
-
-PrivacyConsent* PrivacyConsent::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
 
 QString PrivacyConsent::title() {
     return QString::fromUtf8("隐私政策");

@@ -3,19 +3,14 @@
 #include <QObject>
 #include <QString>
 #include <QUrl>
-#include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
 
-class QQmlEngine;
-class QJSEngine;
-
 // The consent to the privacy policy, asked once per installation before anything is loaded
-// from the service. The dialog's texts are fixed Chinese texts, not translations.
+// from the service. The dialog's texts are fixed Chinese texts, not translations. Made and
+// registered by the root; the dialog reaches it through ShellQmlSingletons.h.
 class PrivacyConsent : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(QString title READ title CONSTANT)
     Q_PROPERTY(QString welcome READ welcome CONSTANT)
     Q_PROPERTY(QString policyTitle READ policyTitle CONSTANT)
@@ -25,8 +20,7 @@ class PrivacyConsent : public QObject {
     Q_PROPERTY(QString agreeText READ agreeText CONSTANT)
 
 public:
-    static PrivacyConsent* instance();
-    static PrivacyConsent* create(QQmlEngine*, QJSEngine*);
+    explicit PrivacyConsent(QObject* parent = nullptr);
 
     static QString title();
     // The welcome paragraph, ending with its line break.
@@ -61,5 +55,4 @@ private:
     void _disagree();
     // "同意": stores the consent and closes the dialog.
     void _agree();
-    explicit PrivacyConsent(QObject* parent = nullptr);
 };

@@ -2,7 +2,6 @@
 
 #include <QElapsedTimer>
 #include <QPointF>
-#include <QQmlEngine>
 
 namespace {
 
@@ -32,16 +31,6 @@ ToastHost::ToastHost(QObject* parent)
     _ticker.setInterval(16);
     _ticker.setTimerType(Qt::PreciseTimer);
     connect(&_ticker, &QTimer::timeout, this, &ToastHost::advance);
-}
-
-ToastHost* ToastHost::instance() {
-    static ToastHost* host = new ToastHost;
-    return host;
-}
-
-ToastHost* ToastHost::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
 }
 
 qint64 ToastHost::_now() const {

@@ -3,21 +3,16 @@
 #include <QAbstractListModel>
 #include <QEasingCurve>
 #include <QTimer>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
-
-class QQmlEngine;
-class QJSEngine;
 
 // The toasts on screen, oldest first (so a new toast is drawn over the older ones). Each one
 // fades in over 250 ms, stays until 2300 ms after it was shown, then fades out over 250 ms and
 // goes. Opacity is worked out here from a clock, so the timing is the same whatever draws it
-// and tests can drive the clock by hand.
+// and tests can drive the clock by hand. Made and registered by the root; QML reaches it through
+// ShellQmlSingletons.h.
 class ToastHost : public QAbstractListModel {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(int count READ count NOTIFY countChanged)
 
 public:
@@ -33,8 +28,7 @@ public:
         qreal opacity = 0;
     };
 
-    static ToastHost* instance();
-    static ToastHost* create(QQmlEngine*, QJSEngine*);
+    explicit ToastHost(QObject* parent = nullptr);
 
     void show(const QString& message);
     // Brings every toast to the clock's time: new opacities, finished toasts removed.
@@ -58,7 +52,6 @@ signals:
     void countChanged();
 
 private:
-    explicit ToastHost(QObject* parent = nullptr);
     qint64 _now() const;
 
     QList<Toast> _toasts;

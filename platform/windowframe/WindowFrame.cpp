@@ -2,7 +2,6 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
-#include <QQmlEngine>
 #include <QScreen>
 #include <QTimer>
 
@@ -10,16 +9,6 @@ Q_LOGGING_CATEGORY(lcWindow, "tavelo.window")
 
 WindowFrame::WindowFrame(QObject* parent)
     : QObject(parent) {}
-
-WindowFrame* WindowFrame::instance() {
-    static WindowFrame* frame = new WindowFrame;
-    return frame;
-}
-
-WindowFrame* WindowFrame::create(QQmlEngine*, QJSEngine*) {
-    QQmlEngine::setObjectOwnership(instance(), QQmlEngine::CppOwnership);
-    return instance();
-}
 
 void WindowFrame::attach(QWindow* window) {
     detach();

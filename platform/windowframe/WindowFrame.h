@@ -4,7 +4,6 @@
 #include <QPointer>
 #include <QSize>
 #include <QWindow>
-#include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <stdexcept>
@@ -19,11 +18,10 @@ public:
 
 // The custom window frame: the host hands over its frameless, hidden main window; the
 // application sizes, centres and shows it, and the title strip drags, minimises,
-// maximises/restores and closes it.
+// maximises/restores and closes it. The host makes it and hands it to the application's run,
+// which registers it; QML reaches it through WindowFrameQmlSingleton.h.
 class WindowFrame : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     Q_PROPERTY(bool maximized READ isMaximized NOTIFY maximizedChanged)
     Q_PROPERTY(bool wide READ isWide NOTIFY wideChanged)
     // How far in from the window's edges a press resizes it (corners take this much both ways).
@@ -33,8 +31,7 @@ public:
     // Flags the host sets before the application runs: custom frame and hidden at start (3 = both).
     enum Flag { CustomFrame = 1, HiddenAtStartup = 2 };
 
-    static WindowFrame* instance();
-    static WindowFrame* create(class QQmlEngine*, class QJSEngine*);
+    explicit WindowFrame(QObject* parent = nullptr);
 
     void configure(int flags) { _flags = flags; }
     int flags() const { return _flags; }
@@ -72,7 +69,6 @@ signals:
     void wideChanged();
 
 private:
-    explicit WindowFrame(QObject* parent = nullptr);
     QWindow* _require() const;
 
     QPointer<QWindow> _window;

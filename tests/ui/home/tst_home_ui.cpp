@@ -185,7 +185,6 @@ private slots:
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
         _updateChecks = 0;
-        ToastHost::instance()->clear();
     }
 
     void nothingIsRequestedBeforeConsent() {
@@ -499,7 +498,7 @@ private slots:
             scene.save(QStringLiteral("service-error-dialog"));
             scene.click(buttons.first());
         } else {
-            QTRY_VERIFY_WITH_TIMEOUT(ToastHost::instance()->count() == 1, 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(kit::ServiceRegistry::current().find<ToastHost>()->count() == 1, 10000);
         }
         QTRY_VERIFY_WITH_TIMEOUT(controller()->isError(), 10000);
         QTRY_VERIFY(scene.find(QStringLiteral("obmRefresh")));

@@ -2,12 +2,17 @@
 // when the root cannot be created. The failure cases run this program again as a child, since
 // they end the process.
 #include "MainWindow.h"
+#include "base/NowPlaying.h"
 #include "kit/Navigator.h"
 #include "root/RunApp.h"
+#include "shell/FrameUtil.h"
+#include "shell/PrivacyConsent.h"
+#include "shell/ToastHost.h"
 #include "windowframe/WindowFrame.h"
 
 #include <QGuiApplication>
 #include <QProcess>
+#include <QQmlEngine>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,17 +25,21 @@ int runChild(const QString& mode, int argc, char** argv) {
     QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
     QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
     QGuiApplication application(argc, argv);
+    auto frame = std::make_unique<WindowFrame>();
+    frame->configure(WindowFrame::CustomFrame | WindowFrame::HiddenAtStartup);
+    WindowFrame* closer = frame.get();
     MainWindow window;
-    if (!window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720)))
+    if (!window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720), *frame))
         return 1;
     const QUrl root =
         mode == QLatin1String("broken-root") ? QUrl(QStringLiteral("qrc:/no/such/Root.qml")) : QUrl();
     std::unique_ptr<AppRun> run =
-        runApp(window.view(), {QStringLiteral("--ignored"), QStringLiteral("x")}, root);
+        runApp(window.view(), std::move(frame), {QStringLiteral("--ignored"), QStringLiteral("x")}, root);
     if (mode == QLatin1String("close-when-shown")) {
-        QObject::connect(&window.view(), &QWindow::visibleChanged, &window.view(), [](bool visible) {
+        // The run owns the frame until it ends, after the event loop.
+        QObject::connect(&window.view(), &QWindow::visibleChanged, closer, [closer](bool visible) {
             if (visible)
-                QTimer::singleShot(50, [] { WindowFrame::instance()->close(); });
+                QTimer::singleShot(50, closer, [closer] { closer->close(); });
         });
     }
     const int code = application.exec();
@@ -45,12 +54,14 @@ class TestHost : public QObject {
 
 private slots:
     void firstVisibleWindowIs880By670AndCentred() {
+        auto frame = std::make_unique<WindowFrame>();
+        frame->configure(WindowFrame::CustomFrame | WindowFrame::HiddenAtStartup);
         MainWindow window;
-        QVERIFY(window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720)));
+        QVERIFY(window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720), *frame));
         QQuickView& view = window.view();
         QVERIFY(!view.isVisible());
         QVERIFY(view.flags() & Qt::FramelessWindowHint);
-        const std::unique_ptr<AppRun> run = runApp(view, {});
+        const std::unique_ptr<AppRun> run = runApp(view, std::move(frame), {});
         QTRY_VERIFY_WITH_TIMEOUT(view.isVisible(), 10000);
         QCOMPARE(view.size(), QSize(880, 670));
         QCOMPARE(view.minimumSize(), QSize(880, 670));
@@ -63,6 +74,33 @@ private slots:
         const QImage shot = view.grabWindow();
         QVERIFY(!shot.isNull());
         shot.save(qEnvironmentVariable("TAVELO_BUILD_DIR") + QStringLiteral("/screenshot-first-window.png"));
+    }
+
+    // QML's singletons of the frame are the objects the run registered, not copies of the engine's.
+    void qmlSingletonsAreTheRunsObjects() {
+        auto frame = std::make_unique<WindowFrame>();
+        WindowFrame* made = frame.get();
+        MainWindow window;
+        QVERIFY(window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720), *frame));
+        const std::unique_ptr<AppRun> run = runApp(window.view(), std::move(frame), {});
+        QTRY_VERIFY_WITH_TIMEOUT(window.view().isVisible(), 10000);
+        kit::ServiceRegistry& registry = run->registry();
+        QQmlEngine& engine = *window.view().engine();
+        const auto seen = [&engine](const char* uri, const char* name) {
+            return engine.singletonInstance<QObject*>(qmlTypeId(uri, 1, 0, name));
+        };
+        QCOMPARE(registry.find<WindowFrame>(), made);
+        const QList<std::tuple<const char*, const char*, QObject*>> expected{
+            {"Tavelo.WindowFrame", "WindowFrame", made},
+            {"Tavelo.Shell", "ToastHost", registry.find<ToastHost>()},
+            {"Tavelo.Shell", "FrameUtil", registry.find<FrameUtil>()},
+            {"Tavelo.Shell", "PrivacyConsent", registry.find<PrivacyConsent>()},
+            {"Tavelo.Base", "NowPlaying", registry.find<NowPlaying>()},
+        };
+        for (const auto& [uri, name, object] : expected) {
+            QVERIFY2(object, name);
+            QVERIFY2(seen(uri, name) == object, name);
+        }
     }
 
     void exitCodes_data() {

@@ -26,7 +26,6 @@
 #include "screens/VipBuyListController.h"
 #include "screens/VipSongController.h"
 #include "shell/TaveloPage.h"
-#include "shell/ToastHost.h"
 
 #include <QJsonArray>
 #include <QQuickItem>
@@ -150,7 +149,6 @@ private slots:
         _server.control("POST", QStringLiteral("reset"));
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
-        ToastHost::instance()->clear();
         kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
         // The queue's songs go to an engine that only records what it is asked.
         kit::ServiceRegistry::current().lazyPut<PlayService>(
@@ -162,7 +160,8 @@ private slots:
                 auto service = std::make_unique<PlayService>(deps);
                 service->start();
                 // The rows' mark follows the frame's line of the current song.
-                new NowPlayingMirror(*service, *NowPlaying::instance(), service.get());
+                new NowPlayingMirror(*service, *kit::ServiceRegistry::current().find<NowPlaying>(),
+                                     service.get());
                 return service;
             },
             QString(), true);

@@ -89,10 +89,13 @@ private slots:
         services::loadMediaEngine();
         // The object store as the root opens it, in the test's own profile.
         QVERIFY(QCoro::waitFor(services::openObjectStore()));
-        services::registerInitialServices();
-        // No update notice over the pages this test clicks through.
-        kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
-        QVERIFY(scene.start(pages()));
+        // The root's binding, as the run makes it once the frame is up.
+        QVERIFY(scene.start(pages(), QSize(880, 670), [] {
+            services::registerInitialServices();
+            // No update notice over the pages this test clicks through.
+            kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(),
+                                                             true);
+        }));
         PlayService* service = PlayService::find();
         QVERIFY(service);
 

@@ -1,6 +1,7 @@
 // The playing bar, the playing page, its panels and the lyrics, as the user meets them: a play
 // service whose engine is a fake the test drives, and the stand-in service for albums.
 #include "AppScene.h"
+#include "BorrowedDoors.h"
 #include "DevServerProcess.h"
 #include "PlaybackFakes.h"
 #include "RegistryTestMain.h"
@@ -20,7 +21,6 @@
 #include "screens/PlayingController.h"
 #include "screens/PlayingPageOpener.h"
 #include "shell/FrameUtil.h"
-#include "shell/ToastHost.h"
 
 #include <QJsonArray>
 #include <QQmlContext>
@@ -115,15 +115,15 @@ private:
         _share = share.get();
         registry.put<Playing>(std::make_unique<Playing>(std::move(share)), QString(), true);
         registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
-        FrameUtil::instance()->setPlayingBar(
-            QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
     }
 
     bool startScene(AppScene& scene, QSize size = QSize(880, 670)) {
         registerServices();
         const bool started = scene.start({AppScene::placeholderRoute(QStringLiteral("/tab/home"))}, size);
-        // After the root, which installs the drawn doors.
-        UiDoors::install(&_doors);
+        // After the root, which registers the drawn doors and the frame.
+        BorrowedDoors::put(_doors);
+        if (auto* frame = kit::ServiceRegistry::current().find<FrameUtil>())
+            frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
         return started;
     }
 
@@ -198,17 +198,13 @@ private slots:
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
         _server.exportClientEnvironment();
         Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-        UiDoors::install(&_doors);
     }
-
-    void cleanupTestCase() { UiDoors::install(nullptr); }
 
     void init() {
         _server.control("POST", QStringLiteral("reset"));
         UserUtil::logoutMute();
         _doors.logins = 0;
         _doors.toasts.clear();
-        ToastHost::instance()->clear();
     }
 
     void iconsFollowThePlayService() {

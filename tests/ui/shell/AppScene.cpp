@@ -9,7 +9,6 @@
 #include "screens/JumpNavigation.h"
 #include "shell/ImageCache.h"
 #include "shell/MyApp.h"
-#include "shell/ToastHost.h"
 #include "windowframe/WindowFrame.h"
 
 #include <QCoreApplication>
@@ -25,8 +24,6 @@ AppScene::AppScene() = default;
 AppScene::~AppScene() {
     testsupport::resetRegistry();
     _browser = nullptr;
-    ToastHost::instance()->clear();
-    WindowFrame::instance()->detach();
     _view.reset();
     QCoreApplication::processEvents();
 }
@@ -49,12 +46,16 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     _view = std::make_unique<QQuickView>();
     _view->engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     _view->resize(size);
-    WindowFrame::instance()->configure(WindowFrame::CustomFrame);
-    WindowFrame::instance()->attach(_view.get());
     auto& registry = kit::ServiceRegistry::current();
+    // As the host hands it over: attached, but shown by the scene rather than the window-ready step.
+    auto frame = std::make_unique<WindowFrame>();
+    frame->configure(WindowFrame::CustomFrame);
+    frame->attach(_view.get());
+    registry.put(std::move(frame), QString(), true);
     if (!registry.isRegistered<ImageCache>())
         registry.put(std::make_unique<ImageCache>(), QString(), true);
     _browser = RecordingUrlOpener::put(registry);
+    services::registerShell(registry);
     // The test's own binding first; the home page's links as the root binds them unless the test
     // put fakes in their place.
     const auto initialBinding = [&binding] {

@@ -73,11 +73,7 @@ public:
 private slots:
     void initTestCase() { QVERIFY(AppScene::prepareProcess()); }
 
-    void init() {
-        UserUtil::logoutMute();
-        NowPlaying::instance()->clear();
-        ToastHost::instance()->setClock({});
-    }
+    void init() { UserUtil::logoutMute(); }
 
     void frameGeometry_data() {
         QTest::addColumn<QSize>("window");
@@ -220,8 +216,9 @@ private slots:
         QCOMPARE(textOf(scene.find(QStringLiteral("railSongSinger"))),
                  Strings::tr(QStringLiteral("select_content_to_listen")));
         const QString name = QString::fromUtf8("\uE2C1\uE26C\uE281\uE326\uE27B");
-        NowPlaying::instance()->set(QStringLiteral("7"), name, QStringLiteral("\uE308\uE268"),
-                                    QStringLiteral("qrc:/qt/qml/Tavelo/Shell/images/logo.png"));
+        kit::ServiceRegistry::current().find<NowPlaying>()->set(
+            QStringLiteral("7"), name, QStringLiteral("\uE308\uE268"),
+            QStringLiteral("qrc:/qt/qml/Tavelo/Shell/images/logo.png"));
         QTRY_COMPARE(textOf(scene.find(QStringLiteral("railSongName"))), name);
         QCOMPARE(textOf(scene.find(QStringLiteral("railSongSinger"))), QStringLiteral("\uE308\uE268"));
         auto* name_ = qobject_cast<MongolText*>(scene.find(QStringLiteral("railSongName")));
@@ -261,7 +258,8 @@ private slots:
             scene.save(QStringLiteral("window-buttons-above-dialog"));
         }
 
-        QSignalSpy maximized(WindowFrame::instance(), &WindowFrame::maximizedChanged);
+        QSignalSpy maximized(kit::ServiceRegistry::current().find<WindowFrame>(),
+                             &WindowFrame::maximizedChanged);
         scene.click(scene.find(QStringLiteral("maximizeButton")));
         QTRY_VERIFY(maximized.count() >= 1);
         QVERIFY(scene.view().windowStates() & Qt::WindowMaximized);
@@ -368,12 +366,12 @@ private slots:
         AppScene scene;
         QVERIFY(scene.start(tabRoutes()));
         qint64 now = 50'000;
-        ToastHost::instance()->setClock([&now] { return now; });
+        kit::ServiceRegistry::current().find<ToastHost>()->setClock([&now] { return now; });
         ToastUtil::show(Strings::tr(QStringLiteral("system_error")));
         now += 400;
         ToastUtil::show(Strings::tr(QStringLiteral("did_favorite")));
         now += 300;
-        ToastHost::instance()->advance();
+        kit::ServiceRegistry::current().find<ToastHost>()->advance();
         QTRY_COMPARE(scene.findAll(QStringLiteral("toast")).size(), 2);
         const QList<QQuickItem*> toasts = scene.findAll(QStringLiteral("toast"));
         for (QQuickItem* toast : toasts) {
@@ -391,7 +389,7 @@ private slots:
         // The toast layer takes no clicks.
         scene.click(QPointF(440, 335));
         now += 2300;
-        ToastHost::instance()->advance();
+        kit::ServiceRegistry::current().find<ToastHost>()->advance();
         QTRY_COMPARE(scene.findAll(QStringLiteral("toast")).size(), 0);
     }
 

@@ -1,16 +1,16 @@
 #include "FakeUiDoors.h"
 
+#include "BorrowedDoors.h"
+
 #include <qcorosignal.h>
 
+// The registry's entry forwards to this fake; the next fake replaces it, and at the end the
+// test program's registry goes before its test object and fakes.
 FakeUiDoors::FakeUiDoors() {
-    UiDoors::install(this);
+    BorrowedDoors::put(*this);
 }
 
-FakeUiDoors::~FakeUiDoors() {
-    // A newer fake may have taken over already.
-    if (&UiDoors::current() == this)
-        UiDoors::install(nullptr);
-}
+FakeUiDoors::~FakeUiDoors() = default;
 
 QCoro::Task<QVariant> FakeUiDoors::dialog(QString content, MongolDialogOptions options) {
     dialogs.append({content, options});

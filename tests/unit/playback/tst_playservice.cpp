@@ -65,6 +65,8 @@ class TestPlayService : public QObject {
     FakePlaySettings _settings;
     FakeQueueStore _store;
     EffectLog _log;
+    // What the frame shows of the current song, as the root hands it to the followers.
+    std::unique_ptr<NowPlaying> _nowPlaying;
     std::unique_ptr<PlayService> _service;
     std::unique_ptr<PlayObservers> _observers;
     FakeDoors _doors;
@@ -88,7 +90,7 @@ class TestPlayService : public QObject {
         deps.retryInterval = 5ms;
         _service = std::make_unique<PlayService>(deps);
         _observers = std::make_unique<PlayObservers>(
-            *_service, PlayObservers::Targets{_settings, _store, NowPlaying::instance(), _handler.get(),
+            *_service, PlayObservers::Targets{_settings, _store, _nowPlaying.get(), _handler.get(),
                                               deps.defaultPicture});
         _service->start();
         _service->restore(_store.playingSongs(), _settings.playingSongId());
@@ -114,8 +116,8 @@ class TestPlayService : public QObject {
             _log << (handler->playbackState().playing ? QStringLiteral("session playing")
                                                       : QStringLiteral("session not playing"));
         });
-        connect(NowPlaying::instance(), &NowPlaying::changed, handler,
-                [this] { _log << QStringLiteral("frame ") + NowPlaying::instance()->songId(); });
+        connect(_nowPlaying.get(), &NowPlaying::changed, handler,
+                [this] { _log << QStringLiteral("frame ") + _nowPlaying->songId(); });
     }
 
     // Plays `id` from a fresh list and lets the engine say it plays.
@@ -165,7 +167,7 @@ private slots:
         _settings.log = &_log;
         _store.log = &_log;
         _log.clear();
-        NowPlaying::instance()->clear();
+        _nowPlaying = std::make_unique<NowPlaying>();
     }
 
     void cleanup() {
@@ -685,8 +687,8 @@ private slots:
         QCOMPARE(_handler->mediaItem()->artUri, QUrl(QStringLiteral("https://img.test/1.png")));
         QCOMPARE(_handler->playbackState().controls.size(), 5);
         QCOMPARE(_handler->playbackState().compactActionIndices, (QList<int>{0, 1, 3}));
-        QCOMPARE(NowPlaying::instance()->songId(), QStringLiteral("1"));
-        QCOMPARE(NowPlaying::instance()->name(), QStringLiteral("name-1"));
+        QCOMPARE(_nowPlaying->songId(), QStringLiteral("1"));
+        QCOMPARE(_nowPlaying->name(), QStringLiteral("name-1"));
 
         _engine->reportsPlaying(false);
         QVERIFY(!_handler->playbackState().playing);

@@ -1,4 +1,5 @@
 // Named routes and the sign-in guard.
+#include "BorrowedDoors.h"
 #include "FakeDoors.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
@@ -27,7 +28,7 @@ private slots:
         QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
         QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
         QCoro::waitFor(SharedUtil::open());
-        UiDoors::install(&_doors);
+        BorrowedDoors::put(_doors);
         std::vector<kit::RoutePage> pages;
         for (const TaveloPage& page : TaveloPage::values()) {
             kit::RoutePage route;
@@ -43,8 +44,6 @@ private slots:
         _doors.onLogin = nullptr;
         testsupport::navigator()->offAll(TaveloPage::tabHome.path());
     }
-
-    void cleanupTestCase() { UiDoors::install(nullptr); }
 
     void guard_data() {
         QTest::addColumn<bool>("signedIn");

@@ -1,4 +1,5 @@
 // The shell's behaviour, window-less: what the views would show is checked on the C++ side.
+#include "BorrowedDoors.h"
 #include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
@@ -156,7 +157,14 @@ private slots:
         testsupport::resetRegistry();
         _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
         UserUtil::logoutMute();
-        UiDoors::install(nullptr);
+    }
+
+    // The drawn doors as the root binds them, over a toast host of their own.
+    static ToastHost& useDrawnDoors() {
+        auto& registry = kit::ServiceRegistry::current();
+        ToastHost* host = registry.put(std::make_unique<ToastHost>());
+        registry.put<UiDoors>(std::make_unique<DrawnUiDoors>(*host));
+        return *host;
     }
 
     // --- page state ---
@@ -302,11 +310,9 @@ private slots:
     }
 
     void toastsStackAndEachStaysItsFullTime() {
-        ToastHost* host = ToastHost::instance();
+        ToastHost* host = &useDrawnDoors();
         qint64 now = 10'000;
         host->setClock([&now] { return now; });
-        host->clear();
-        UiDoors::install(&DrawnUiDoors::instance());
         ToastUtil::show(QStringLiteral("first"));
         now += 300;
         ToastUtil::show(QStringLiteral("second"));
@@ -386,7 +392,7 @@ private slots:
     void dialogResultAndBarrier() {
         QFETCH(bool, dismissible);
         QFETCH(bool, closedByBarrier);
-        UiDoors::install(&DrawnUiDoors::instance());
+        useDrawnDoors();
         auto* navigator = testsupport::navigator();
         MongolDialogOptions options;
         options.title = QStringLiteral("title");
@@ -417,6 +423,7 @@ private slots:
 
     void privacyOnFirstStartThenNeverAgain() {
         auto* navigator = testsupport::navigator();
+        PrivacyConsent consent;
         SharedUtil::remove(SharedKey::privacyAgreed);
         QVERIFY(!PrivacyConsent::agreed());
 
@@ -429,15 +436,15 @@ private slots:
         QCOMPARE(navigator->dialogCount(), 1);
         QVERIFY(!answer);
         // Disagreeing shows the policy and keeps the dialog.
-        PrivacyConsent::instance()->disagree();
+        consent.disagree();
         QCOMPARE(_browser->opened, QList<QUrl>{HostConfig::webUrl(QStringLiteral("/privacy_v2.html"))});
         QCOMPARE(navigator->dialogCount(), 1);
         _browser->opened.clear();
-        PrivacyConsent::instance()->openPolicy();
+        consent.openPolicy();
         QCOMPARE(_browser->opened, QList<QUrl>{HostConfig::webUrl(QStringLiteral("/privacy_v2.html"))});
         QVERIFY(!answer);
         // Agreeing stores it and closes.
-        PrivacyConsent::instance()->agree();
+        consent.agree();
         QCOMPARE(navigator->dialogCount(), 0);
         QTRY_COMPARE(answer, std::optional<bool>(true));
         QCOMPARE(SharedUtil::getString(SharedKey::privacyAgreed, QString()), QStringLiteral("yes"));
@@ -501,13 +508,14 @@ private slots:
         navigator->setPages(std::move(pages));
         navigator->offAll(QStringLiteral("/start"));
         RecordingDoors doors;
-        UiDoors::install(&doors);
+        BorrowedDoors::put(doors);
         if (signedIn)
             UserUtil::login(QStringLiteral("u1"), QString(), QStringLiteral("t"));
-        FrameUtil::instance()->onDestinationClick(index);
+        FrameUtil frame(nullptr);
+        frame.onDestinationClick(index);
         QCOMPARE(navigator->currentPath(), path);
         QCOMPARE(doors.logins, logins);
-        QCOMPARE(FrameUtil::instance()->currentTab(), FrameUtil::tabForPath(path));
+        QCOMPARE(frame.currentTab(), FrameUtil::tabForPath(path));
     }
 
     void signingInFromTheRailOpensMe() {
@@ -522,14 +530,15 @@ private slots:
         navigator->offAll(QStringLiteral("/tab/home"));
         RecordingDoors doors;
         doors.duringLogin = [] { UserUtil::login(QStringLiteral("u9"), QString(), QStringLiteral("t")); };
-        UiDoors::install(&doors);
-        FrameUtil::instance()->onDestinationClick(TaveloTab::me.position());
+        BorrowedDoors::put(doors);
+        FrameUtil frame(nullptr);
+        frame.onDestinationClick(TaveloTab::me.position());
         QCOMPARE(navigator->currentPath(), QStringLiteral("/tab/me"));
-        QCOMPARE(FrameUtil::instance()->currentTab(), 2);
+        QCOMPARE(frame.currentTab(), 2);
     }
 
     void helpOpensTheWebSite() {
-        FrameUtil::instance()->openHelp();
+        FrameUtil(nullptr).openHelp();
         QCOMPARE(_browser->opened, QList<QUrl>{HostConfig::webUrl(QStringLiteral("/help"))});
     }
 
