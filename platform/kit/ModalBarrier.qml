@@ -2,7 +2,8 @@ import QtQuick
 import Tavelo.Kit
 
 // The dimmed layer behind a modal dialog; a click on it asks the navigator to dismiss. The
-// dialog is its child, so a fade-in brings both in together.
+// dialog is its child, so a fade-in brings both in together. It takes the pointer's hover
+// too: whatever lies below (a rail entry's tooltip, a hovered button) lets go when it opens.
 Item {
     id: barrier
 
@@ -17,6 +18,7 @@ Item {
     MouseArea {
         anchors.fill: parent
         acceptedButtons: Qt.AllButtons
+        hoverEnabled: true
         onClicked: Navigator.barrierTapped()
         onWheel: wheel => wheel.accepted = true
     }

@@ -174,10 +174,17 @@ private slots:
         // Signed out: Me asks for a sign-in and the page stays.
         if (!kit::ServiceRegistry::current().find<SignInDoor>())
             kit::ServiceRegistry::current().put<SignInDoor>(std::make_unique<SignInDialog>());
+        // The pointer rests on Me, whose name shows; the dialog that opens takes the hover,
+        // so the name goes with it instead of standing over the dialog.
+        QObject* meTip = destinations[2]->findChild<QObject*>(QStringLiteral("destinationTooltip"));
+        QVERIFY(meTip);
+        QTest::mouseMove(&scene.view(), scene.sceneRect(destinations[2]).center().toPoint());
+        QTRY_VERIFY(meTip->property("visible").toBool());
         scene.click(destinations[2]);
         QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         QCOMPARE(testsupport::navigator()->currentPath(), QStringLiteral("/tab/home"));
         QVERIFY(scene.find(QStringLiteral("codeBox")));
+        QTRY_VERIFY(!meTip->property("visible").toBool());
         scene.save(QStringLiteral("rail-sign-in-asked"));
         // A click beside the dialog closes it.
         QTest::mouseClick(&scene.view(), Qt::LeftButton, {}, QPoint(5, 5));
