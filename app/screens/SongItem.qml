@@ -69,9 +69,11 @@ MongolListTile {
         MongolMenuItem {
             objectName: "menuDelete"
             text: Tr.t("delete")
+            // Sized by the flag, not by `visible`: an entry is invisible until its menu opens,
+            // and one sized by that would take its width a frame late, over its neighbour.
             visible: item.deletable
-            height: visible ? implicitHeight : 0
-            width: visible ? implicitWidth : 0
+            height: item.deletable ? implicitHeight : 0
+            width: item.deletable ? implicitWidth : 0
             onTriggered: item.deleteRequested()
         }
     }

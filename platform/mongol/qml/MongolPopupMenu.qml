@@ -16,14 +16,13 @@ T.Menu {
 
     delegate: MongolMenuItem { }
 
-    contentItem: ListView {
-        implicitWidth: contentWidth
-        implicitHeight: contentItem.childrenRect.height
-        model: control.contentModel
-        orientation: ListView.Horizontal
-        interactive: false
-        clip: true
-        currentIndex: control.currentIndex
+    // A row, not a list view: a horizontal list view estimates its content width from the
+    // entries laid out so far, which left the menu too narrow and an entry that grows after
+    // opening on top of its neighbour. A menu has a handful of entries; a row lays out all.
+    contentItem: Row {
+        Repeater {
+            model: control.contentModel
+        }
     }
 
     background: Rectangle {

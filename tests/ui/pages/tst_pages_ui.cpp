@@ -553,6 +553,25 @@ private slots:
         QCOMPARE(scene.findVisible(QStringLiteral("menuDelete")).size(), deletable ? 1 : 0);
         if (!deletable)
             return;
+        // Every entry lies inside the menu, side by side: none covers another.
+        {
+            QQuickItem* entry = scene.findVisible(QStringLiteral("menuDelete")).first();
+            QQuickItem* menuBox = entry->parentItem();
+            while (menuBox && !menuBox->inherits("QQuickPopupItem"))
+                menuBox = menuBox->parentItem();
+            QVERIFY(menuBox);
+            const QRectF box = scene.sceneRect(menuBox);
+            QList<QRectF> entries;
+            for (const char* name : {"menuListen", "menuListenNext", "menuDelete"})
+                entries << scene.sceneRect(scene.findVisible(QLatin1String(name)).first());
+            for (qsizetype i = 0; i < entries.size(); ++i) {
+                QVERIFY2(box.contains(entries[i]), qPrintable(QStringLiteral("entry %1 outside").arg(i)));
+                QVERIFY(entries[i].width() > 0);
+                for (qsizetype j = i + 1; j < entries.size(); ++j)
+                    QVERIFY2(!entries[i].intersects(entries[j]),
+                             qPrintable(QStringLiteral("entries %1 and %2 overlap").arg(i).arg(j)));
+            }
+        }
         const qsizetype count = rows().size();
         _server.control("DELETE", QStringLiteral("log"));
         clickSettled(scene.findVisible(QStringLiteral("menuDelete")).first());
