@@ -72,7 +72,8 @@ Item {
     // Frames are reported only while the controller waits for one.
     Connections {
         target: page.Window.window
-        enabled: page.controller.awaitingFrame
+        // The controller goes before its view when the window closes.
+        enabled: page.controller !== null && page.controller.awaitingFrame
         function onFrameSwapped() { page.controller.onFrameDrawn() }
     }
 }

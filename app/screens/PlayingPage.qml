@@ -198,7 +198,8 @@ Item {
     // The page starts below the window; it slides up once that first frame is out.
     Connections {
         target: page.Window.window
-        enabled: page.controller.awaitingFrame
+        // The controller goes before its view when the window closes.
+        enabled: page.controller !== null && page.controller.awaitingFrame
         function onFrameSwapped() { page.controller.onFrameDrawn() }
     }
 }

@@ -192,6 +192,13 @@ private slots:
                                       15000);
             _playedTrack = mpris(QStringLiteral("Metadata"));
             QVERIFY2(_playedTrack.contains(QLatin1String("/track/")), qPrintable(_playedTrack));
+            // The playing page, opened from the bar's cover, is what the window closes over.
+            const std::optional<QRect> cover = app.waitForItem(QStringLiteral("playingCover"), 10000);
+            QVERIFY2(cover, "no cover in the playing bar");
+            QVERIFY(_x.click(cover->center()));
+            QVERIFY2(app.waitForItem(QStringLiteral("lrcList"), 10000), "the playing page did not open");
+            app.waitForQuiet(200, 3000); // the page slides up first; the song ticks on after
+            _x.grab().save(shotPath(QStringLiteral("playing")));
         }
 
         const unsigned long window = app.pid() ? _x.windowOf(app.pid()) : 0;
@@ -205,6 +212,11 @@ private slots:
         QCOMPARE(app.process().exitCode(), 0);
         for (const qint64 child : children)
             QVERIFY2(!alive(child), qPrintable(QStringLiteral("process %1 outlived the program").arg(child)));
+        // No view met a script error on the way, closing included (a binding that reads a
+        // controller already gone, say).
+        const QByteArray said = app.output() + app.process().readAll();
+        for (const QByteArray& line : said.split('\n'))
+            QVERIFY2(!(line.startsWith("qrc:/") && line.contains("Error")), line.constData());
         qInfo("closed in %lld ms", static_cast<long long>(closing.elapsed()));
     }
 };
