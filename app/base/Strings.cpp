@@ -1,23 +1,8 @@
 #include "base/Strings.h"
 
-#include <optional>
+#include "kit/ServiceRegistry.h"
 
 namespace {
-
-struct LocaleName {
-    QString language;
-    QString country;
-};
-
-struct LocaleState {
-    std::optional<LocaleName> current;
-    std::optional<LocaleName> fallback;
-};
-
-LocaleState& localeState() {
-    static LocaleState state;
-    return state;
-}
 
 // Retired language codes are looked up under their current ones.
 QString canonicalLanguage(const QString& code) {
@@ -36,8 +21,8 @@ QString canonicalCountry(const QString& code) {
     return retired.value(code, code);
 }
 
-QString fullName(const LocaleName& locale) {
-    return locale.language + QLatin1Char('_') + locale.country;
+QString fullName(const QString& language, const QString& country) {
+    return language + QLatin1Char('_') + country;
 }
 
 std::optional<QString> lookIn(const QString& localeName, const QString& key) {
@@ -63,36 +48,43 @@ const QMap<QString, QMap<QString, QString>>& Strings::keys() {
     return table;
 }
 
-void Strings::setLocale(const QString& language, const QString& country) {
-    localeState().current = LocaleName{canonicalLanguage(language), canonicalCountry(country)};
+std::unique_ptr<StringsLocale> StringsLocale::application() {
+    auto locale = std::make_unique<StringsLocale>();
+    locale->setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+    locale->setFallbackLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+    return locale;
 }
 
-void Strings::setFallbackLocale(const QString& language, const QString& country) {
-    localeState().fallback = LocaleName{canonicalLanguage(language), canonicalCountry(country)};
+void StringsLocale::setLocale(const QString& language, const QString& country) {
+    _current = Name{canonicalLanguage(language), canonicalCountry(country)};
 }
 
-void Strings::clearLocale() {
-    localeState() = LocaleState{};
+void StringsLocale::setFallbackLocale(const QString& language, const QString& country) {
+    _fallback = Name{canonicalLanguage(language), canonicalCountry(country)};
 }
 
-QString Strings::tr(const QString& key) {
-    const LocaleState& state = localeState();
-    if (!state.current)
+QString StringsLocale::tr(const QString& key) const {
+    if (!_current)
         return key;
-    if (auto text = lookIn(fullName(*state.current), key))
+    if (auto text = lookIn(fullName(_current->language, _current->country), key))
         return *text;
-    const auto& table = keys();
+    const auto& table = Strings::keys();
     for (auto entry = table.begin(); entry != table.end(); ++entry) {
-        if (entry.key().startsWith(state.current->language) && entry->contains(key))
+        if (entry.key().startsWith(_current->language) && entry->contains(key))
             return entry->value(key);
     }
-    if (state.fallback) {
-        if (auto text = lookIn(fullName(*state.fallback), key))
+    if (_fallback) {
+        if (auto text = lookIn(fullName(_fallback->language, _fallback->country), key))
             return *text;
-        if (auto text = lookIn(state.fallback->language, key))
+        if (auto text = lookIn(_fallback->language, key))
             return *text;
     }
     return key;
+}
+
+QString Strings::tr(const QString& key) {
+    const StringsLocale* locale = kit::ServiceRegistry::current().find<StringsLocale>();
+    return locale ? locale->tr(key) : key;
 }
 
 QString Strings::trParams(const QString& key, const QMap<QString, QString>& parameters) {

@@ -29,6 +29,7 @@
 #include "shell/ImageCache.h"
 #include "shell/PrivacyConsent.h"
 #include "shell/ToastHost.h"
+#include "shell/WheelGesture.h"
 #include "store/RealmDB.h"
 #include "store/RealmDownloadService.h"
 #include "windowframe/WindowFrame.h"
@@ -133,6 +134,8 @@ void registerShell(kit::ServiceRegistry& registry) {
     registry.put(std::make_unique<NowPlaying>(), QString(), true);
     registry.put(std::make_unique<PrivacyConsent>(), QString(), true);
     registry.put(std::make_unique<FrameUtil>(registry.find<WindowFrame>()), QString(), true);
+    // What every sideways list's wheel dispatcher shares.
+    registry.put(std::make_unique<WheelGesture>(), QString(), true);
     // From here on the user sees what the doors are asked to show.
     registry.put<UiDoors>(std::make_unique<DrawnUiDoors>(*toasts), QString(), true);
 }

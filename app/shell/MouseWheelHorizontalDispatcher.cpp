@@ -1,30 +1,14 @@
 #include "shell/MouseWheelHorizontalDispatcher.h"
 
-#include <QDateTime>
+#include "kit/ServiceRegistry.h"
+#include "shell/ShellLog.h"
+
 #include <QGuiApplication>
+#include <QLoggingCategory>
 #include <QStyleHints>
 #include <QWheelEvent>
 
 #include <algorithm>
-
-namespace {
-
-struct Shared {
-    std::optional<qint64> recordTime;
-    bool horizontalActive = false;
-    MouseWheelHorizontalDispatcher::Clock clock;
-};
-
-Shared& shared() {
-    static Shared s;
-    return s;
-}
-
-qint64 now() {
-    return shared().clock ? shared().clock() : QDateTime::currentMSecsSinceEpoch();
-}
-
-} // namespace
 
 MouseWheelHorizontalDispatcher::MouseWheelHorizontalDispatcher(QObject* parent)
     : QObject(parent) {}
@@ -45,54 +29,8 @@ void MouseWheelHorizontalDispatcher::setList(QQuickItem* list) {
     emit listChanged();
 }
 
-qint64 MouseWheelHorizontalDispatcher::recordTime() {
-    Shared& s = shared();
-    if (!s.recordTime)
-        s.recordTime = now();
-    return *s.recordTime;
-}
-
-bool MouseWheelHorizontalDispatcher::horizontalActive() {
-    return shared().horizontalActive;
-}
-
-void MouseWheelHorizontalDispatcher::setClock(Clock clock) {
-    shared().clock = std::move(clock);
-}
-
-void MouseWheelHorizontalDispatcher::resetShared() {
-    shared().recordTime.reset();
-    shared().horizontalActive = false;
-}
-
-bool MouseWheelHorizontalDispatcher::decide(qint64 now, QPointF delta,
-                                            const std::optional<ScrollPosition>& position) {
-    Shared& s = shared();
-    if (now - recordTime() > gestureGapMs)
-        s.horizontalActive = false;
-    if (!s.horizontalActive)
-        s.horizontalActive = delta.x() != 0;
-
-    bool claim = false;
-    if (!s.horizontalActive) {
-        if (!position) {
-            claim = true;
-        } else {
-            const bool atStart = position->pixels <= position->min;
-            const bool atEnd = position->pixels >= position->max;
-            if (atStart && atEnd)
-                // Nothing to scroll: only a wheel that moves nowhere is the list's.
-                claim = delta.y() == 0;
-            else if (atStart)
-                claim = delta.y() >= 0;
-            else if (atEnd)
-                claim = delta.y() <= 0;
-            else
-                claim = true;
-        }
-    }
-    s.recordTime = now;
-    return claim;
+WheelGesture* MouseWheelHorizontalDispatcher::gesture() {
+    return kit::ServiceRegistry::current().find<WheelGesture>();
 }
 
 std::optional<MouseWheelHorizontalDispatcher::ScrollPosition>
@@ -135,15 +73,22 @@ QPointF MouseWheelHorizontalDispatcher::scrollDelta(const QWheelEvent& event) {
 bool MouseWheelHorizontalDispatcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched != _list || event->type() != QEvent::Wheel)
         return QObject::eventFilter(watched, event);
+    WheelGesture* shared = gesture();
+    if (!shared) {
+        if (!_warnedNoGesture)
+            qCWarning(lcShell) << "no wheel gesture is registered: the list keeps its own wheel handling";
+        _warnedNoGesture = true;
+        return QObject::eventFilter(watched, event);
+    }
     auto* wheel = static_cast<QWheelEvent*>(event);
     const QPointF delta = scrollDelta(*wheel);
     const std::optional<ScrollPosition> position = positionOf(_list);
-    if (decide(now(), delta, position)) {
+    if (shared->decide(shared->now(), delta, position)) {
         scrollBy(_list, delta.y());
         wheel->accept();
         return true;
     }
-    if (horizontalActive())
+    if (shared->horizontalActive())
         // A horizontal gesture: the list's own wheel handling moves it.
         return false;
     // A vertical wheel the list cannot use goes on to the enclosing scrollables.

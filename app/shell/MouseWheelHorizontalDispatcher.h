@@ -6,7 +6,8 @@
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
-#include <functional>
+#include "shell/WheelGesture.h"
+
 #include <optional>
 
 // Turns a vertical mouse wheel over a sideways list into sideways scrolling, and hands the
@@ -16,8 +17,9 @@
 //
 //   MouseWheelHorizontalDispatcher { list: strip }
 //
-// The gesture state is shared by every dispatcher: a swipe that moves from one list to the
-// next is still the same gesture.
+// The gesture is the run's WheelGesture, shared by every dispatcher: a swipe that moves from
+// one list to the next is still the same gesture. Without one registered the dispatcher leaves
+// every event to the list.
 class MouseWheelHorizontalDispatcher : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -25,14 +27,7 @@ class MouseWheelHorizontalDispatcher : public QObject {
     Q_PROPERTY(QQuickItem* list READ list WRITE setList NOTIFY listChanged)
 
 public:
-    static constexpr qint64 gestureGapMs = 500;
-
-    // Where a list stands along its axis.
-    struct ScrollPosition {
-        qreal pixels = 0;
-        qreal min = 0;
-        qreal max = 0;
-    };
+    using ScrollPosition = WheelGesture::ScrollPosition;
 
     explicit MouseWheelHorizontalDispatcher(QObject* parent = nullptr);
     ~MouseWheelHorizontalDispatcher() override;
@@ -40,22 +35,14 @@ public:
     QQuickItem* list() const { return _list; }
     void setList(QQuickItem* list);
 
-    // One scroll event: `delta` in pixels, positive y moving towards the list's end. Updates
-    // the shared gesture state and tells whether the list takes the event.
-    static bool decide(qint64 now, QPointF delta, const std::optional<ScrollPosition>& position);
     // The list's position, or nothing when it has no scroll position.
     static std::optional<ScrollPosition> positionOf(const QObject* list);
     // Scrolls by `dy` within the list's limits.
     static void scrollBy(QObject* list, qreal dy);
     // A wheel event's delta in pixels, positive y towards the end.
     static QPointF scrollDelta(const class QWheelEvent& event);
-
-    static qint64 recordTime();
-    static bool horizontalActive();
-    // Tests: their own clock and a fresh gesture state.
-    using Clock = std::function<qint64()>;
-    static void setClock(Clock clock);
-    static void resetShared();
+    // The run's gesture; nullptr when none is registered.
+    static WheelGesture* gesture();
 
 signals:
     void listChanged();
@@ -65,4 +52,5 @@ protected:
 
 private:
     QPointer<QQuickItem> _list;
+    bool _warnedNoGesture = false;
 };

@@ -1,6 +1,7 @@
 #include "shell/MyApp.h"
 
 #include "base/Strings.h"
+#include "kit/ServiceRegistry.h"
 #include "shell/BackInput.h"
 #include "shell/Theme.h"
 
@@ -22,9 +23,11 @@ QUrl MyApp::rootComponent() {
 
 namespace {
 
-void setLocale() {
-    Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-    Strings::setFallbackLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+// The run's locale, unless whoever set the run up chose one already.
+void useLocale() {
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+    if (!registry.isRegistered<StringsLocale>())
+        registry.put(StringsLocale::application(), QString(), true);
 }
 
 } // namespace
@@ -39,7 +42,7 @@ void MyApp::useThemeFont() {
 }
 
 void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void()>& initialBinding) {
-    setLocale();
+    useLocale();
     auto* navigator = &kit::ServiceRegistry::current().get<kit::Navigator>();
     navigator->setPages(std::move(pages));
     if (initialBinding)
@@ -50,7 +53,7 @@ void MyApp::prepare(std::vector<kit::RoutePage> pages, const std::function<void(
 bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
                  const std::function<void()>& initialBinding, const QUrl& root) {
     // The frame's texts are translated as the root is built.
-    setLocale();
+    useLocale();
     useThemeFont();
     view.setTitle(title());
     view.setColor(Qt::white);

@@ -1,7 +1,8 @@
 #include "shell/ToastHost.h"
 
-#include <QElapsedTimer>
 #include <QPointF>
+
+#include <chrono>
 
 namespace {
 
@@ -15,13 +16,10 @@ const QEasingCurve& easeIn() {
     return curve;
 }
 
+// Milliseconds on the system's monotonic clock: only differences between two readings count.
 qint64 monotonicNow() {
-    static QElapsedTimer timer = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return timer.elapsed();
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The library's content is the packaged word database (a compiled-in resource); this unit
 // only gives the static library an object of its own.
 namespace ime {
-int assetsAnchor = 0;
+extern const int assetsAnchor;
+extern const int assetsAnchor = 0;
 }

@@ -51,8 +51,11 @@ class UpdateDevserverTest : public QObject {
     Q_OBJECT
 
 public:
-    // The signed-in session, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+    // The signed-in session and the texts' locale, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) {
+        testsupport::putSession(registry);
+        registry.put(StringsLocale::application(), QString(), true);
+    }
 
 private slots:
     void initTestCase();
@@ -81,7 +84,6 @@ void UpdateDevserverTest::initTestCase() {
         qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
     }
     resetSession();
-    Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
 }
 
 void UpdateDevserverTest::cleanupTestCase() {

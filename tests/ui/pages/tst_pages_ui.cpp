@@ -56,8 +56,11 @@ class TestPagesUi : public QObject {
     Q_OBJECT
 
 public:
-    // The signed-in session, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+    // The signed-in session and the texts' locale, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) {
+        testsupport::putSession(registry);
+        registry.put(StringsLocale::application(), QString(), true);
+    }
 
 private:
     DevServerProcess _server;
@@ -141,7 +144,6 @@ private slots:
             const qsizetype equals = variable.indexOf(QLatin1Char('='));
             qputenv(variable.left(equals).toUtf8().constData(), variable.mid(equals + 1).toUtf8());
         }
-        Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
     }
 
     void init() {

@@ -44,8 +44,11 @@ class TestSearchUi : public QObject {
     Q_OBJECT
 
 public:
-    // The signed-in session, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+    // The signed-in session and the texts' locale, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) {
+        testsupport::putSession(registry);
+        registry.put(StringsLocale::application(), QString(), true);
+    }
 
 private:
     DevServerProcess _server;
@@ -97,7 +100,6 @@ private slots:
         QVERIFY(AppScene::prepareProcess());
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
         _server.exportClientEnvironment();
-        Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
     }
 

@@ -58,6 +58,13 @@ QStringList idsOf(const QList<SongBo>& list) {
 class TestPlayService : public QObject {
     Q_OBJECT
 
+public:
+    // The texts' locale, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) {
+        registry.put(StringsLocale::application(), QString(), true);
+    }
+
+private:
     FakeEngine* _engine = nullptr;
     std::shared_ptr<FakeSongSource> _songs;
     std::unique_ptr<FakeDownloads> _downloads;
@@ -150,7 +157,6 @@ private slots:
     void initTestCase() {
         QCoreApplication::setOrganizationName(QStringLiteral("com.corvane.app"));
         QCoreApplication::setApplicationName(QStringLiteral("tavelo_pc"));
-        Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
     }
 
     void init() {

@@ -21,6 +21,7 @@
 #include "shell/PrivacyConsent.h"
 #include "shell/TaveloPage.h"
 #include "shell/ToastHost.h"
+#include "shell/WheelGesture.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -30,7 +31,9 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QQuickItem>
 #include <QTest>
+#include <QWheelEvent>
 #include <QtEndian>
 
 #include <qcorotask.h>
@@ -144,15 +147,16 @@ class TestShellUi : public QObject {
     Q_OBJECT
 
 public:
-    // The signed-in session, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+    // The signed-in session and the texts' locale, for the whole program.
+    static void registerRun(kit::ServiceRegistry& registry) {
+        testsupport::putSession(registry);
+        registry.put(StringsLocale::application(), QString(), true);
+    }
 
 private:
     RecordingUrlOpener* _browser = nullptr;
 
 private slots:
-    void initTestCase() { Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN")); }
-
     void init() {
         testsupport::resetRegistry();
         _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
@@ -253,26 +257,95 @@ private slots:
         QFETCH(bool, claimed);
         QFETCH(bool, activeAfter);
 
-        MouseWheelHorizontalDispatcher::resetShared();
+        WheelGesture gesture;
         const qint64 t0 = 1'000'000;
-        // The event before: sets the shared state as the row asks.
-        MouseWheelHorizontalDispatcher::decide(t0, activeBefore ? QPointF(10, 0) : QPointF(0, 10), position);
-        QCOMPARE(MouseWheelHorizontalDispatcher::horizontalActive(), activeBefore);
+        // The event before: sets the gesture as the row asks.
+        gesture.decide(t0, activeBefore ? QPointF(10, 0) : QPointF(0, 10), position);
+        QCOMPARE(gesture.horizontalActive(), activeBefore);
 
-        QCOMPARE(MouseWheelHorizontalDispatcher::decide(t0 + gapMs, delta, position), claimed);
-        QCOMPARE(MouseWheelHorizontalDispatcher::horizontalActive(), activeAfter);
-        QCOMPARE(MouseWheelHorizontalDispatcher::recordTime(), t0 + gapMs);
+        QCOMPARE(gesture.decide(t0 + gapMs, delta, position), claimed);
+        QCOMPARE(gesture.horizontalActive(), activeAfter);
+        QCOMPARE(gesture.recordTime(), t0 + gapMs);
     }
 
-    void wheelStateIsSharedBetweenLists() {
-        MouseWheelHorizontalDispatcher::resetShared();
-        const std::optional<Position> middle = Position{150, 0, 400};
-        // A swipe over one list ...
-        QVERIFY(!MouseWheelHorizontalDispatcher::decide(5000, QPointF(25, 0), middle));
-        // ... that slides onto another one is still a swipe there.
+    void wheelRecordTimeStartsAtTheFirstReading() {
+        qint64 clock = 7000;
+        WheelGesture gesture([&clock] { return clock; });
+        QVERIFY(!gesture.horizontalActive());
+        QCOMPARE(gesture.recordTime(), qint64(7000));
+        clock = 7600;
+        QCOMPARE(gesture.recordTime(), qint64(7000));
+        // A horizontal swipe long after the first reading is still a new gesture.
+        QVERIFY(!gesture.decide(clock, QPointF(20, 0), Position{150, 0, 400}));
+        QVERIFY(gesture.horizontalActive());
+        QCOMPARE(gesture.recordTime(), qint64(7600));
+    }
+
+    // A swipe that slides from one list onto another is one gesture within a run; another run
+    // (its own registry) has a gesture of its own.
+    void wheelGestureIsTheRuns_data() {
+        QTest::addColumn<bool>("secondInOtherRun");
+        QTest::addColumn<qreal>("secondListAt");
+        QTest::newRow("same run: still the swipe, the list stays") << false << 150.0;
+        QTest::newRow("other run: a wheel turn, the list scrolls") << true << 190.0;
+    }
+
+    void wheelGestureIsTheRuns() {
+        QFETCH(bool, secondInOtherRun);
+        QFETCH(qreal, secondListAt);
+        qint64 clock = 5000;
+        const auto sideways = [](QObject* list) {
+            list->setProperty("contentX", 150.0);
+            list->setProperty("contentWidth", 1000.0);
+            list->setProperty("width", 600.0);
+        };
+        const auto wheel = [](QQuickItem* list, QPoint pixelDelta) {
+            QWheelEvent event(QPointF(10, 10), QPointF(10, 10), pixelDelta, QPoint(), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            QCoreApplication::sendEvent(list, &event);
+        };
+        kit::ServiceRegistry::current().put(std::make_unique<WheelGesture>([&clock] { return clock; }));
+        QQuickItem firstList;
+        QQuickItem secondList;
+        sideways(&firstList);
+        sideways(&secondList);
+        MouseWheelHorizontalDispatcher first;
+        first.setList(&firstList);
         MouseWheelHorizontalDispatcher second;
-        QVERIFY(!MouseWheelHorizontalDispatcher::decide(5200, QPointF(0, 40), middle));
-        QVERIFY(MouseWheelHorizontalDispatcher::horizontalActive());
+        second.setList(&secondList);
+
+        // A trackpad swipe over the first list is left to the list.
+        wheel(&firstList, QPoint(-25, 0));
+        QVERIFY(MouseWheelHorizontalDispatcher::gesture()->horizontalActive());
+        QCOMPARE(firstList.property("contentX").toReal(), 150.0);
+
+        // 200 ms later its vertical part arrives over the second list.
+        clock += 200;
+        kit::ServiceRegistry other;
+        std::optional<kit::ServiceRegistry::Installed> otherRun;
+        if (secondInOtherRun) {
+            otherRun.emplace(other);
+            other.put(std::make_unique<WheelGesture>([&clock] { return clock; }));
+        }
+        wheel(&secondList, QPoint(0, -40));
+        QCOMPARE(secondList.property("contentX").toReal(), secondListAt);
+        otherRun.reset();
+        QVERIFY(MouseWheelHorizontalDispatcher::gesture()->horizontalActive());
+    }
+
+    void wheelWithoutGestureIsTheLists() {
+        QQuickItem list;
+        list.setProperty("contentX", 150.0);
+        list.setProperty("contentWidth", 1000.0);
+        list.setProperty("width", 600.0);
+        MouseWheelHorizontalDispatcher dispatcher;
+        dispatcher.setList(&list);
+        QVERIFY(!MouseWheelHorizontalDispatcher::gesture());
+        QTest::ignoreMessage(QtWarningMsg, "no wheel gesture is registered: the list keeps its own wheel handling");
+        QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(0, -40), QPoint(), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(&list, &event);
+        QCOMPARE(list.property("contentX").toReal(), 150.0);
     }
 
     void wheelScrollsWithinTheListsLimits() {

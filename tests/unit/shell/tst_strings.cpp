@@ -1,16 +1,20 @@
 // The translation table: lookups, parameters, and texts kept to the code unit.
 #include "RegistryTestMain.h"
 #include "base/Strings.h"
+#include "kit/ServiceRegistry.h"
 
 #include <QTest>
 
 class TestStrings : public QObject {
     Q_OBJECT
 
+    // The run's locale, as the application registers it.
+    StringsLocale* _locale = nullptr;
+
 private slots:
     void init() {
-        Strings::setLocale(QStringLiteral("mn"), QStringLiteral("CN"));
-        Strings::setFallbackLocale(QStringLiteral("mn"), QStringLiteral("CN"));
+        testsupport::resetRegistry();
+        _locale = kit::ServiceRegistry::current().put(StringsLocale::application());
     }
 
     void tableHasEveryEntryOnce() {
@@ -97,13 +101,46 @@ private slots:
         QFETCH(QString, language);
         QFETCH(QString, country);
         QFETCH(bool, translated);
-        Strings::setLocale(language, country);
+        _locale->setLocale(language, country);
         QCOMPARE(Strings::tr(QStringLiteral("me")) != QStringLiteral("me"), translated);
     }
 
     void withoutLocaleTheKeyShowsItself() {
-        Strings::clearLocale();
+        kit::ServiceRegistry::current().remove<StringsLocale>();
         QCOMPARE(Strings::tr(QStringLiteral("know")), QStringLiteral("know"));
+        // A locale that names no language translates nothing either.
+        kit::ServiceRegistry::current().put(std::make_unique<StringsLocale>());
+        QCOMPARE(Strings::tr(QStringLiteral("know")), QStringLiteral("know"));
+    }
+
+    // The locale is the run's: another run (its own registry) translates with its own, or not at
+    // all, and leaves this run's as it was.
+    void localeIsTheRuns_data() {
+        // An empty language: the other run registers no locale.
+        QTest::addColumn<QString>("otherLanguage");
+        QTest::addColumn<bool>("otherTranslates");
+        QTest::newRow("other run without a locale") << QString() << false;
+        QTest::newRow("other run in the same language") << QStringLiteral("mn") << true;
+        QTest::newRow("other run in a language without texts") << QStringLiteral("en") << false;
+    }
+
+    void localeIsTheRuns() {
+        QFETCH(QString, otherLanguage);
+        QFETCH(bool, otherTranslates);
+        const QString know = Strings::tr(QStringLiteral("know"));
+        QVERIFY(know != QStringLiteral("know"));
+        {
+            kit::ServiceRegistry other;
+            kit::ServiceRegistry::Installed otherRun(other);
+            if (!otherLanguage.isEmpty()) {
+                // No fallback: only its own language counts.
+                auto locale = std::make_unique<StringsLocale>();
+                locale->setLocale(otherLanguage, QStringLiteral("CN"));
+                other.put(std::move(locale));
+            }
+            QCOMPARE(Strings::tr(QStringLiteral("know")) != QStringLiteral("know"), otherTranslates);
+        }
+        QCOMPARE(Strings::tr(QStringLiteral("know")), know);
     }
 };
 
