@@ -4,8 +4,8 @@
 // software renderer, starts Tavelo N times (5 by default) in a fresh profile where the privacy
 // policy has already been agreed to, and a bare Qt Quick window as often. For every start it
 // reports the time from starting the process to its first frame on the screen (the render
-// loop's own log), to Tavelo's "home page drawn" line (the first frame with the sections in
-// it), the resident memory and CPU time 5 s after the first frame and the peak resident memory
+// loop's own log; a pass that drew nothing does not count), to Tavelo's "home page drawn" line
+// (the first frame with the sections in it), the resident memory and CPU time 5 s after the first frame and the peak resident memory
 // until then; then, for Tavelo, it turns the mouse wheel over the home page until the page and
 // every strip of cards that passed under the pointer have reached their ends, and reads the
 // resident memory again once the pictures have settled; then the medians. Each --fault is added to the
@@ -66,6 +66,18 @@ bool scrollHomePage(TaveloRun& process, XSession& x) {
     return false;
 }
 
+// Whether a frame has reached the screen. Before its first frame the threaded render loop makes
+// a pass that skips rendering, the window not being ready yet, and logs it as a frame like any
+// other, all its phases zero: that pass put nothing on the screen.
+bool frameShown(const QByteArray& output) {
+    for (const QByteArray& line : output.split('\n')) {
+        if ((line.contains("frame rendered in") || line.contains("Frame rendered with")) &&
+            !line.contains("sync=0, render=0, swap=0"))
+            return true;
+    }
+    return false;
+}
+
 template <class T> T median(std::vector<T> values) {
     std::sort(values.begin(), values.end());
     const std::size_t n = values.size();
@@ -98,11 +110,11 @@ std::optional<Run> runOnce(const QString& program, bool tavelo, const QString& b
     Run run;
     QElapsedTimer wait;
     wait.start();
-    while (process.framesRendered() == 0 && process.running() && wait.elapsed() < 60000) {
+    while (!frameShown(process.output()) && process.running() && wait.elapsed() < 60000) {
         QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QThread::usleep(500);
     }
-    if (process.framesRendered() == 0) {
+    if (!frameShown(process.output())) {
         std::fprintf(stderr, "no window; the program said:\n%s\n", process.output().right(4000).constData());
         return std::nullopt;
     }
