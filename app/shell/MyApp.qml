@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import Tavelo.Kit
 import Tavelo.Shell
@@ -6,20 +5,48 @@ import Tavelo.WindowFrame
 
 // The root: the pages inside the page frame, dialogs in the overlay above them, the window's
 // title strip above those, and the toasts over everything.
+//
+// The window's first frame holds only the background and the title strip: the page frame (rail,
+// top bar, playing bar) and the pages in it are built once that frame is on the screen. The
+// window so shows sooner, and under OpenGL its first frame does not wait for the shaders of
+// everything the pages draw.
 Item {
     id: root
+
+    // True once the page frame and the pages in it are built.
+    readonly property bool contentReady: scaffoldLoader.status === Loader.Ready
 
     Rectangle {
         anchors.fill: parent
         color: Theme.pageBackground
     }
 
-    TaveloScaffold {
-        id: scaffold
-        objectName: "scaffold"
+    Loader {
+        id: scaffoldLoader
         anchors.fill: parent
-        framed: Navigator.currentFramed
-        tab: FrameUtil.currentTab
+        active: false
+        // By its address, so that its types are loaded only when it is built.
+        source: "TaveloScaffold.qml"
+        onLoaded: {
+            item.objectName = "scaffold"
+            item.framed = Qt.binding(() => Navigator.currentFramed)
+            item.tab = Qt.binding(() => FrameUtil.currentTab)
+            // The navigator builds the pages of the routes it already holds into the new frame.
+            Navigator.attach(item.pageHost, overlayHost)
+        }
+    }
+
+    // Once the first frame is on the screen, the page frame and the pages are built on the next
+    // turn of the event loop: not inside the renderer's signal, which the threaded renderer
+    // sends from its own thread.
+    Connections {
+        target: root.Window.window
+        enabled: !scaffoldLoader.active
+        function onFrameSwapped() { Qt.callLater(root.buildContent) }
+    }
+
+    function buildContent() {
+        scaffoldLoader.active = true
     }
 
     // Under the dialogs: a modal dialog's barrier takes every click, at the edges too.
@@ -40,7 +67,7 @@ Item {
     // under a dialog goes to its barrier.
     TitleStrip {
         objectName: "titleStrip"
-        visible: scaffold.framed
+        visible: Navigator.currentFramed
         dragEnabled: Navigator.dialogCount === 0
         anchors.top: parent.top
         anchors.left: parent.left
@@ -54,5 +81,6 @@ Item {
         anchors.fill: parent
     }
 
-    Component.onCompleted: Navigator.attach(scaffold.pageHost, overlayHost)
+    // Dialogs can open before the pages are built.
+    Component.onCompleted: Navigator.attach(null, overlayHost)
 }

@@ -68,7 +68,10 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     if (!MyApp::show(*_view, std::move(pages), initialBinding))
         return false;
     _view->show();
-    return QTest::qWaitForWindowExposed(_view.get());
+    if (!QTest::qWaitForWindowExposed(_view.get()))
+        return false;
+    // The page frame and its pages are built once the first frame is drawn.
+    return QTest::qWaitFor([this] { return _view->rootObject()->property("contentReady").toBool(); }, 5000);
 }
 
 QList<QUrl> AppScene::opened() const {
