@@ -24,7 +24,9 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: page.controller.modules
-            cacheBuffer: 1200
+            // Sections are made, and their pictures fetched, a little before they scroll in;
+            // each screen made ahead holds some 4 MB of pictures and painted text.
+            cacheBuffer: 400
             ScrollBar.vertical: ScrollBar {}
 
             delegate: DelegateChooser {

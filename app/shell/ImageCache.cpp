@@ -21,6 +21,10 @@
 #include <algorithm>
 #include <cmath>
 
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
+
 #include "shell/ShellLog.h"
 
 namespace {
@@ -41,6 +45,16 @@ ImageCache::ImageCache(QObject* parent)
     , _network(new QNetworkAccessManager(this)) {
     _network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     _network->setTransferTimeout(30000);
+    _release.setSingleShot(true);
+    _release.setInterval(settleMs);
+    connect(&_release, &QTimer::timeout, this, [this] {
+        if (!_waiting.isEmpty())
+            return;
+#ifdef __GLIBC__
+        // Every thread's pool, the decoders' included: what the readers freed is returned.
+        malloc_trim(0);
+#endif
+    });
     const QString base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
     if (!base.isEmpty()) {
         // Earlier versions kept pictures as plain files in "images"; the HTTP cache replaces them.
@@ -200,6 +214,7 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
             break;
     }
     _waiting.remove(key);
+    _settled();
     if (!anyLoaded || !error.isEmpty()) {
         // What cannot be decoded is not kept for the next time.
         if (_disk && !bytes.isEmpty())
@@ -208,6 +223,11 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
                                      << error;
         emit failed(url);
     }
+}
+
+void ImageCache::_settled() {
+    if (_waiting.isEmpty())
+        _release.start();
 }
 
 QCoro::Task<QByteArray> ImageCache::_download(QUrl url) {

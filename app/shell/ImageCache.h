@@ -7,6 +7,7 @@
 #include <QObject>
 #include <QSize>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 
 #include <qcorotask.h>
@@ -20,7 +21,9 @@ class QNetworkDiskCache;
 // however many views ask for it. A picture is decoded at the size it is drawn, never larger
 // than its header says, and a header that announces more pixels than any view needs is refused
 // before anything is decoded. Decoded pictures stay in memory up to a budget that follows the
-// window's size.
+// window's size. Decoding on the worker threads leaves their allocator pools holding the
+// pages of the readers' buffers; once a run of pictures has settled, those pages go back to
+// the system.
 class ImageCache : public QObject {
     Q_OBJECT
 
@@ -34,6 +37,8 @@ public:
     static constexpr int screensKept = 3;
     static constexpr qint64 minMemoryBytes = 16 * 1024 * 1024;
     static constexpr qint64 maxMemoryBytes = 256 * 1024 * 1024;
+    // How long the queue stays empty before the decoders' free pages are given back.
+    static constexpr int settleMs = 1500;
 
     explicit ImageCache(QObject* parent = nullptr);
     ~ImageCache() override;
@@ -77,6 +82,8 @@ private:
     static QString _key(const QUrl& url, QSize box);
     QCoro::Task<> _load(QUrl url);
     QCoro::Task<QByteArray> _download(QUrl url);
+    // A picture finished: once nothing more is on its way for a while, the free pages go back.
+    void _settled();
 
     QCache<QString, QImage> _memory;
     // Per address on its way, the boxes it was asked for.
@@ -84,4 +91,5 @@ private:
     QNetworkAccessManager* _network = nullptr;
     QNetworkDiskCache* _disk = nullptr;
     qint64 _budget = minMemoryBytes;
+    QTimer _release;
 };

@@ -220,6 +220,7 @@ private slots:
         QVERIFY(modules && modules->size() == 11);
 
         // Every delegate made, in order: make the list tall enough to hold them all.
+        const QVariant pageBuffer = list->property("cacheBuffer");
         list->setProperty("cacheBuffer", 20000);
         QList<QQuickItem*> entries;
         // Entries beyond the window are made in the background.
@@ -268,7 +269,7 @@ private slots:
         QCOMPARE(textOf(scene.find(QStringLiteral("certificateText"))),
                  modules->at(10).content.first().text.value());
 
-        list->setProperty("cacheBuffer", 1200);
+        list->setProperty("cacheBuffer", pageBuffer);
         waitForPictures(scene);
         scene.save(QStringLiteral("home"));
         list->setProperty("contentY", entries[2]->y());
