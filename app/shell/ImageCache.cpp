@@ -63,7 +63,10 @@ ImageCache::ImageCache(QObject* parent)
     }
 }
 
-ImageCache::~ImageCache() = default;
+ImageCache::~ImageCache() {
+    // The loads on their way end here, while the network manager and their replies still exist.
+    _waits.close();
+}
 
 bool ImageCache::isLoadable(const QUrl& url) {
     if (isResource(url))
@@ -184,7 +187,7 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
             bytes = file.readAll();
     } else {
         bytes = co_await _download(url);
-        if (!self)
+        if (!self || _waits.isClosed())
             co_return;
     }
     // Boxes asked for while a picture is decoded are decoded in the next round.
@@ -240,7 +243,10 @@ QCoro::Task<QByteArray> ImageCache::_download(QUrl url) {
         if (received > maxDownloadBytes || total > maxDownloadBytes)
             reply->abort();
     });
-    co_await reply;
+    if (co_await _waits.until(reply, &QNetworkReply::finished) == kit::Waits::Outcome::closed) {
+        delete reply; // unfinished: aborted
+        co_return QByteArray();
+    }
     QByteArray bytes;
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (reply->error() == QNetworkReply::NoError && status >= 200 && status < 300)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Waits.h"
+
 #include <QCache>
 #include <QHash>
 #include <QImage>
@@ -92,4 +94,6 @@ private:
     QNetworkDiskCache* _disk = nullptr;
     qint64 _budget = minMemoryBytes;
     QTimer _release;
+    // Downloads on their way: closing the cache ends them, so none outlives it suspended.
+    kit::Waits _waits;
 };

@@ -18,10 +18,6 @@
 #include <QSslConfiguration>
 #include <QUrl>
 
-#include <qcoronetworkreply.h>
-#include <qcorosignal.h>
-#include <qcorotimer.h>
-
 namespace {
 
 bool isWebAddress(const QString& address) {
@@ -67,6 +63,8 @@ void RealmDownloadService::start() {
 void RealmDownloadService::onClose() {
     _closed = true;
     _query.reset();
+    // The file check's pause and a download in flight end here, and their loops with them.
+    _waits.close();
 }
 
 void RealmDownloadService::_setDownloads(DownloadList downloads) {
@@ -149,7 +147,8 @@ QCoro::Task<> RealmDownloadService::_performDownloadIfNeed() {
         }
         const QString temporary = local + QStringLiteral("temp");
         const TransferResult result = co_await _transfer(record.path, temporary);
-        if (!self)
+        // Closed mid-transfer: the record stays as it is, the partial file is gone.
+        if (!self || result.outcome == Transfer::closed)
             co_return;
 
         switch (result.outcome) {
@@ -169,8 +168,7 @@ QCoro::Task<> RealmDownloadService::_performDownloadIfNeed() {
         case Transfer::badResponse:
             QFile::remove(temporary);
             if (_retryCount < maxAddressRefreshes) {
-                co_await QCoro::sleepFor(_options.refreshDelay);
-                if (!self)
+                if (co_await _waits.sleep(_options.refreshDelay) == kit::Waits::Outcome::closed)
                     co_return;
                 const std::optional<QString> fresh = co_await _options.refreshAddress(record.id);
                 if (!self)
@@ -186,6 +184,7 @@ QCoro::Task<> RealmDownloadService::_performDownloadIfNeed() {
             break;
         case Transfer::otherStatus:
         case Transfer::failed:
+        case Transfer::closed:
             QFile::remove(temporary);
             db.setDownloadState(record.id, DownloadDo::failed);
             break;
@@ -231,7 +230,14 @@ QCoro::Task<RealmDownloadService::TransferResult> RealmDownloadService::_transfe
         if (total > 0 && status() >= 200 && status() <= 299)
             _setProgress(double(received) / double(total));
     });
-    co_await qCoro(raw).waitForFinished(std::chrono::hours(24));
+    if (!raw->isFinished() &&
+        co_await _waits.until(raw, &QNetworkReply::finished) == kit::Waits::Outcome::closed) {
+        // The reply is deleted unfinished with this frame, which aborts it.
+        file->close();
+        QFile::remove(temporary);
+        result.outcome = Transfer::closed;
+        co_return result;
+    }
     const QByteArray rest = raw->readAll();
     const int code = status();
     if (!rest.isEmpty() && code >= 200 && code <= 299 && file->write(rest) != rest.size())
@@ -269,7 +275,8 @@ QCoro::Task<> RealmDownloadService::_checkFileDownload() {
             if (!local || !QFileInfo(*local).isFile())
                 _store.setDownloadState(record.id, DownloadDo::failed);
         }
-        co_await QCoro::sleepFor(_options.fileCheckInterval);
+        if (co_await _waits.sleep(_options.fileCheckInterval) == kit::Waits::Outcome::closed)
+            break;
     }
     if (self)
         _checking = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Waits.h"
 #include "store/DownloadDo.h"
 #include "store/DownloadService.h"
 
@@ -67,7 +68,7 @@ signals:
     void idle();
 
 private:
-    enum class Transfer { ok, badResponse, otherStatus, failed };
+    enum class Transfer { ok, badResponse, otherStatus, failed, closed };
     struct TransferResult {
         Transfer outcome = Transfer::failed;
         int status = 0;
@@ -93,4 +94,7 @@ private:
     int _retryCount = 0;
     bool _closed = false;
     bool _checking = false;
+    // The loops' pauses and the transfer's wait: closing ends them, so no loop outlives the
+    // service suspended.
+    kit::Waits _waits;
 };
