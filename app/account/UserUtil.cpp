@@ -5,10 +5,6 @@
 
 #include <QQmlEngine>
 
-#include <QTimer>
-
-#include <qcorosignal.h>
-
 namespace {
 
 // The home tab's route: sign-out always lands there.
@@ -67,12 +63,12 @@ void UserUtil::logoutMute() {
 }
 
 QCoro::Task<> UserUtil::logout() {
-    // A precise timer: a coarse one may end the pause up to 5 % early.
-    QTimer pause;
-    pause.setSingleShot(true);
-    pause.setTimerType(Qt::PreciseTimer);
-    pause.start(std::chrono::milliseconds(200));
-    co_await qCoro(&pause, &QTimer::timeout);
+    // Named first: GCC 12 miscompiled `co_await session()._waits.sleep(...)` here, and resuming
+    // the coroutine jumped through an address that was never set.
+    kit::Waits& waits = session()._waits;
+    const kit::Waits::Outcome outcome = co_await waits.sleep(std::chrono::milliseconds(200));
+    if (outcome == kit::Waits::Outcome::closed)
+        co_return;
     logoutMute();
     session()._navigator.offAll(homeRoute);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Waits.h"
+
 #include <QObject>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
@@ -59,4 +61,6 @@ private:
     kit::Navigator& _navigator;
     QString _userId;
     QString _cover;
+    // The sign-out's pause: it ends, without signing out, when the session goes.
+    kit::Waits _waits;
 };
