@@ -27,6 +27,7 @@
 #include <QQmlEngine>
 #include <QQmlExpression>
 #include <QQuickItem>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -508,8 +509,11 @@ private slots:
         QTest::qWait(300);
         scene.save(QStringLiteral("playing-picker"));
 
-        // A new album with no name: nothing is sent.
-        const int sentBefore = requestPaths().size();
+        // A new album with no name: nothing is sent (the list's pictures may still be on their way).
+        const auto sentToTheService = [this] {
+            return requestPaths().filter(QRegularExpression(QStringLiteral("^(?!/img/)"))).size();
+        };
+        const int sentBefore = sentToTheService();
         scene.click(create);
         QQuickItem* button = nullptr;
         QTRY_VERIFY((button = scene.find(QStringLiteral("createAlbumButton"))));
@@ -522,7 +526,7 @@ private slots:
         scene.click(QPointF(5, 300)); // beside the dialog
         QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         QTest::qWait(100);
-        QCOMPARE(requestPaths().size(), sentBefore);
+        QCOMPARE(sentToTheService(), sentBefore);
         QVERIFY(_doors.toasts.isEmpty());
 
         // An album of the list: the song goes into it and the toast says so.
