@@ -4,7 +4,7 @@ PRESET ?= dev
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test package
+.PHONY: run test check-asan package
 
 run:
 	scripts/install-deps
@@ -17,6 +17,14 @@ test:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET)
+
+# Every test again under the address, leak and undefined-behaviour sanitizers: a build of its
+# own (build/asan) that takes several times the dev build's time, so it is not part of `test`.
+check-asan:
+	scripts/install-deps
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan
 
 # A Debian package of the program from the release build (build/release/tavelo_*.deb).
 package:
