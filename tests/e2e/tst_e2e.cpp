@@ -138,6 +138,8 @@ private slots:
         options.display = _display.name();
         options.profile = _profile.path();
         options.environment = _server.clientEnvironment();
+        // The sanitizer build draws with Qt Quick's software renderer (see CMakeLists.txt).
+        options.quickBackend = qEnvironmentVariable("TAVELO_E2E_QUICK_BACKEND");
         QVERIFY(app.start(options));
         auto failed = qScopeGuard([&] {
             if (QTest::currentTestFailed()) {
