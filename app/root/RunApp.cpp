@@ -33,6 +33,9 @@ public:
     void initBinding() override {
         if (!mongol::loadFonts())
             qCWarning(lcRoot) << "some of the bundled fonts could not be loaded";
+        // The QML of the first window loads on the engine's own thread while the steps before
+        // the root wait for the store, the media session and the keychain.
+        MyApp::preload(*_view.engine(), pages(), rootUrl());
     }
     void initMediaEngine() override { services::initMediaEngine(); }
     QCoro::Task<bool> openObjectStore() override { return services::openObjectStore(); }
@@ -41,8 +44,7 @@ public:
     bool showRoot() override {
         services::registerViewServices();
         services::registerShell(kit::ServiceRegistry::current());
-        return MyApp::show(_view, pages(), services::registerInitialServices,
-                           _root.isEmpty() ? MyApp::rootComponent() : _root);
+        return MyApp::show(_view, pages(), services::registerInitialServices, rootUrl());
     }
     void startWordDatabase() override {
         // The on-screen keyboard finds the word database here; it opens in the background.
@@ -73,6 +75,8 @@ public:
     }
 
 private:
+    QUrl rootUrl() const { return _root.isEmpty() ? MyApp::rootComponent() : _root; }
+
     QQuickView& _view;
     QUrl _root;
 };

@@ -7,6 +7,7 @@
 
 #include <QGuiApplication>
 #include <QLoggingCategory>
+#include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickView>
 
@@ -31,6 +32,19 @@ void useLocale() {
 }
 
 } // namespace
+
+void MyApp::preload(QQmlEngine& engine, const std::vector<kit::RoutePage>& pages, const QUrl& root) {
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    QList<QUrl> urls{root, QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/TaveloScaffold.qml"))};
+    for (const kit::RoutePage& page : pages) {
+        if (page.path == initialRoute() && !page.component.isEmpty())
+            urls.append(page.component);
+    }
+    for (const QUrl& url : urls) {
+        // Kept by the engine: while a component holds its type, the loader keeps it cached.
+        new QQmlComponent(&engine, url, QQmlComponent::Asynchronous, &engine);
+    }
+}
 
 void MyApp::useThemeFont() {
     // Every text that names no family of its own (plain Text items, controls, tooltips) takes

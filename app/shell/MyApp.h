@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+class QQmlEngine;
 class QQuickView;
 
 // The application's root: title, theme, locale, translations, routes and the initial binding.
@@ -21,6 +22,12 @@ public:
     // False when the root view cannot be created.
     static bool show(QQuickView& view, std::vector<kit::RoutePage> pages,
                      const std::function<void()>& initialBinding, const QUrl& root = rootComponent());
+
+    // Starts loading the types of the root `root`, of its page frame and of the page of the
+    // initial route on the engine's loader thread; building them later finds them loaded, or
+    // waits for the rest. Nothing is created here.
+    static void preload(QQmlEngine& engine, const std::vector<kit::RoutePage>& pages,
+                        const QUrl& root = rootComponent());
 
     // Makes the theme's font families the application's default font.
     static void useThemeFont();
