@@ -12,10 +12,12 @@
 
 #include <QPointer>
 
-#include <qcorotimer.h>
-
 UpdateCheck::UpdateCheck(std::chrono::milliseconds pause)
     : _pause(pause) {}
+
+UpdateCheck::~UpdateCheck() {
+    _waits.close();
+}
 
 bool UpdateCheck::isInstaller(const QString& address) {
     return address.endsWith(QLatin1String(".exe")) || address.endsWith(QLatin1String(".dmg"));
@@ -26,7 +28,8 @@ QUrl UpdateCheck::updateComponent() {
 }
 
 QCoro::Task<> UpdateCheck::run() {
-    co_await QCoro::sleepFor(_pause);
+    if (co_await _waits.sleep(_pause) == kit::Waits::Outcome::closed)
+        co_return;
     const std::optional<VersionBo> version = co_await BaseApiProvider::find<VersionProvider>().checkUpdate();
     if (!version || version->type == 0)
         co_return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/Waits.h"
+
 #include <QString>
 
 #include <qcorotask.h>
@@ -12,7 +14,7 @@
 class UpdateCheck {
 public:
     explicit UpdateCheck(std::chrono::milliseconds pause = std::chrono::seconds(1));
-    virtual ~UpdateCheck() = default;
+    virtual ~UpdateCheck();
 
     virtual QCoro::Task<> run();
 
@@ -28,4 +30,6 @@ protected:
 
 private:
     std::chrono::milliseconds _pause;
+    // The pause before the check: it ends, and the check with it, when the check goes.
+    kit::Waits _waits;
 };

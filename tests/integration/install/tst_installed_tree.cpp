@@ -127,7 +127,10 @@ private slots:
         ProgramRun program(installed(QStringLiteral("bin/Tavelo")), environment);
         QVERIFY(program.start());
         QVERIFY2(program.waitForLine("home page drawn", 60000), program.errors().constData());
-        QCOMPARE(program.stop(), 0);
+        const int code = program.stop();
+        QVERIFY2(code == 0, qPrintable(QStringLiteral("exit code %1: %2")
+                                           .arg(code)
+                                           .arg(QString::fromUtf8(program.errors().right(6000)))));
     }
 };
 

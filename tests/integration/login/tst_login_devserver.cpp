@@ -11,6 +11,7 @@
 #include "account/login/LoginController.h"
 #include "base/HostConfig.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QtTest>
@@ -289,10 +290,13 @@ void LoginDevserverTest::closingEndsSocketAndHeartbeat() {
 }
 
 void LoginDevserverTest::heartbeatKeepsTickingWithoutChannel() {
+    QElapsedTimer sinceOpen;
+    sinceOpen.start();
     auto controller = _open(150ms);
     QVERIFY(_waitForCode(*controller) > 0);
-    // No ping before the first interval has passed.
-    QCOMPARE(_pingsSeen(), 0);
+    // No ping before the first interval has passed (a slow run, under the sanitizers, may be past it).
+    if (sinceOpen.elapsed() < 150)
+        QCOMPARE(_pingsSeen(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(_pingsSeen() >= 2, 5000);
     // "pong" answers come back and change nothing.
     QCOMPARE(controller->status(), BaseController::Status::Content);
