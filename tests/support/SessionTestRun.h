@@ -2,6 +2,7 @@
 
 #include "account/SharedStore.h"
 #include "account/UserUtil.h"
+#include "base/Strings.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 
@@ -19,6 +20,12 @@ inline void putSession(kit::ServiceRegistry& registry) {
     putSettings(registry);
     registry.lazyPut<UserUtil>(
         [&registry] { return std::make_unique<UserUtil>(registry.get<kit::Navigator>()); }, QString(), true);
+}
+
+// The signed-in session and the texts' locale, as the whole program has them.
+inline void putSessionAndLocale(kit::ServiceRegistry& registry) {
+    putSession(registry);
+    registry.put(StringsLocale::application(), QString(), true);
 }
 
 // The program's session.

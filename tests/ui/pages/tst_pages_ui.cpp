@@ -56,11 +56,7 @@ class TestPagesUi : public QObject {
     Q_OBJECT
 
 public:
-    // The signed-in session and the texts' locale, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) {
-        testsupport::putSession(registry);
-        registry.put(StringsLocale::application(), QString(), true);
-    }
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSessionAndLocale(registry); }
 
 private:
     DevServerProcess _server;

@@ -76,11 +76,7 @@ class TestPlayingUi : public QObject {
     Q_OBJECT
 
 public:
-    // The signed-in session and the texts' locale, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) {
-        testsupport::putSession(registry);
-        registry.put(StringsLocale::application(), QString(), true);
-    }
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSessionAndLocale(registry); }
 
 private:
     DevServerProcess _server;

@@ -141,17 +141,27 @@ QByteArray pngHeader(QSize size, const QByteArray& pixels = QByteArray(16, '\0')
            chunk("IEND", {});
 }
 
+// The program's navigator with bare routes of these paths (no views), on the first of them.
+kit::Navigator* routesOnly(std::initializer_list<const char*> paths) {
+    auto* navigator = testsupport::navigator();
+    std::vector<kit::RoutePage> pages;
+    for (const char* path : paths) {
+        kit::RoutePage page;
+        page.path = QString::fromLatin1(path);
+        pages.push_back(page);
+    }
+    navigator->setPages(std::move(pages));
+    navigator->offAll(QString::fromLatin1(*paths.begin()));
+    return navigator;
+}
+
 } // namespace
 
 class TestShellUi : public QObject {
     Q_OBJECT
 
 public:
-    // The signed-in session and the texts' locale, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) {
-        testsupport::putSession(registry);
-        registry.put(StringsLocale::application(), QString(), true);
-    }
+    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSessionAndLocale(registry); }
 
 private:
     RecordingUrlOpener* _browser = nullptr;
@@ -571,15 +581,7 @@ private slots:
         QFETCH(bool, signedIn);
         QFETCH(QString, path);
         QFETCH(int, logins);
-        auto* navigator = testsupport::navigator();
-        std::vector<kit::RoutePage> pages;
-        for (const char* p : {"/start", "/tab/home", "/tab/search", "/tab/me"}) {
-            kit::RoutePage page;
-            page.path = p;
-            pages.push_back(page);
-        }
-        navigator->setPages(std::move(pages));
-        navigator->offAll(QStringLiteral("/start"));
+        auto* navigator = routesOnly({"/start", "/tab/home", "/tab/search", "/tab/me"});
         RecordingDoors doors;
         BorrowedDoors::put(doors);
         if (signedIn)
@@ -592,15 +594,7 @@ private slots:
     }
 
     void signingInFromTheRailOpensMe() {
-        auto* navigator = testsupport::navigator();
-        std::vector<kit::RoutePage> pages;
-        for (const char* p : {"/tab/home", "/tab/me"}) {
-            kit::RoutePage page;
-            page.path = p;
-            pages.push_back(page);
-        }
-        navigator->setPages(std::move(pages));
-        navigator->offAll(QStringLiteral("/tab/home"));
+        auto* navigator = routesOnly({"/tab/home", "/tab/me"});
         RecordingDoors doors;
         doors.duringLogin = [] { UserUtil::login(QStringLiteral("u9"), QString(), QStringLiteral("t")); };
         BorrowedDoors::put(doors);
