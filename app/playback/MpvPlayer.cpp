@@ -234,8 +234,11 @@ void MpvPlayer::_handle(const mpv_event& event) {
         break;
     }
     case MPV_EVENT_COMMAND_REPLY:
-        if (event.reply_userdata != 0)
+        if (event.reply_userdata != 0) {
+            // Kept until its seek has seen it: the waiting coroutine may resume after this drain.
+            _replied.insert(event.reply_userdata);
             emit commandFinished(event.reply_userdata, event.error);
+        }
         break;
     case MPV_EVENT_SHUTDOWN:
         qCWarning(lcPlayback) << "the media engine shut down";
@@ -258,7 +261,7 @@ void MpvPlayer::_setFlag(const char* name, bool value) {
 
 void MpvPlayer::open(const QString& address, bool play) {
     if (play)
-        _library.start(); // sound is wanted now: whoever meant to load the library later
+        _library.start(); // sound is wanted now
     if (!_settled) {
         _whenReady([this, address, play] { open(address, play); });
         return;
@@ -326,7 +329,13 @@ quint64 MpvPlayer::_sendSeek(std::chrono::microseconds position) {
     return _api->commandAsync(_mpv, reply, command) < 0 ? 0 : reply;
 }
 
+void MpvPlayer::prepare() {
+    _library.start();
+}
+
 QCoro::Task<> MpvPlayer::seek(std::chrono::microseconds position) {
+    // A seek in a restored song is the listener at work: the position must move now.
+    _library.start();
     QPointer<MpvPlayer> self(this);
     quint64 reply = 0;
     if (_settled) {
@@ -343,9 +352,9 @@ QCoro::Task<> MpvPlayer::seek(std::chrono::microseconds position) {
     if (reply == 0)
         co_return;
     // The reply comes within milliseconds; the limit only keeps a lost one from hanging us.
-    while (self) {
+    while (self && !_replied.remove(reply)) {
         auto finished = co_await qCoro(this, &MpvPlayer::commandFinished, std::chrono::seconds(5));
-        if (!finished || !self || std::get<0>(*finished) == reply)
+        if (!finished)
             break;
     }
 }

@@ -2,6 +2,8 @@
 
 #include "playback/PlayerEngine.h"
 
+#include <QSet>
+
 #include <atomic>
 #include <functional>
 #include <vector>
@@ -31,8 +33,9 @@ public:
     // Once per process, before the first player: libmpv parses numbers in the C locale.
     static void initEngine();
 
-    // `library` outlives the player. Its owner starts it when it suits; a player asked to play
-    // starts it at once.
+    // `library` outlives the player. The library loads when sound is first wanted: a player asked
+    // to play, to seek or to get ready (`prepare`) starts it. A song only loaded paused (a queue
+    // restored at start-up) waits until then, so a run in which nothing plays never maps it.
     explicit MpvPlayer(MpvLibrary& library, const Options& options = Options::fromEnvironment(),
                        QObject* parent = nullptr);
     ~MpvPlayer() override;
@@ -49,6 +52,7 @@ public:
     void stop() override;
     QCoro::Task<> seek(std::chrono::microseconds position) override;
     void setVolume(double volume) override;
+    void prepare() override;
 
 signals:
     // A command sent with a reply id finished.
@@ -84,4 +88,6 @@ private:
     bool _tried = false;
     QString _address;
     quint64 _nextReply = 1;
+    // Seeks whose reply came and was not yet taken by their waiting coroutine.
+    QSet<quint64> _replied;
 };

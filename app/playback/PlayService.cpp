@@ -263,6 +263,7 @@ QCoro::Task<> PlayService::playWithSongId(QString id) {
     }
     if (!_songs)
         co_return;
+    _prepareEngine();
     QPointer<PlayService> self(this);
     std::shared_ptr<SongSource> songs = _songs;
     const std::optional<SongDetailBo> detail = co_await songs->detail(id);
@@ -319,6 +320,7 @@ QCoro::Task<> PlayService::playOrPause() {
     // The placeholder has an empty address: there is nothing to hand to the engine.
     if (!song->path || song->path->isEmpty())
         co_return;
+    _prepareEngine();
     QPointer<PlayService> self(this);
     const QString address = co_await StringUtil::source(*song->path, song->idsText());
     if (!self || !self->_player || self->_currentSong != song)
@@ -389,6 +391,11 @@ void PlayService::_open(const SongDetailBo& song, const QString& address, bool p
     _player->open(address, play);
 }
 
+void PlayService::_prepareEngine() {
+    if (_player)
+        _player->prepare();
+}
+
 void PlayService::_stopEngine() {
     // Nothing loaded, nothing that could go on playing under the chosen song's name.
     if (!_player || _loadedSongId.isEmpty())
@@ -403,6 +410,8 @@ QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
         (_playerState == PlayerState::playing || _playerState == PlayerState::paused))
         co_return;
     setCurrentSong(std::make_shared<const SongDetailBo>(SongDetailBo::fromSong(song)));
+    if (autoPlay)
+        _prepareEngine();
 
     QPointer<PlayService> self(this);
     std::shared_ptr<SongSource> songs = _songs;

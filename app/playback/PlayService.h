@@ -164,6 +164,8 @@ private:
     QCoro::Task<> _fetchLike(QString songId);
     void _showMembersNotice();
     void _open(const SongDetailBo& song, const QString& address, bool play);
+    // A song is about to play: the engine gets ready while its address is fetched.
+    void _prepareEngine();
     void _stopEngine();
     void _setVolume(double volume);
     void _rebuildOrder();

@@ -25,6 +25,9 @@ public:
     virtual QCoro::Task<> seek(std::chrono::microseconds position) = 0;
     // 0 to 100.
     virtual void setVolume(double volume) = 0;
+    // Sound is about to be wanted (a song was chosen and its address is being fetched): an
+    // engine that readies itself on first use starts now, so the address does not wait for it.
+    virtual void prepare() {}
 
 signals:
     void durationChanged(std::chrono::microseconds duration);

@@ -1,6 +1,5 @@
 #include "root/Pages.h"
 
-#include "root/Services.h"
 
 #include "screens/AlbumController.h"
 #include "screens/AlbumsController.h"
@@ -68,12 +67,9 @@ kit::RoutePage home() {
     entry.component = screen("Home");
     entry.binding = [](const kit::RouteParameters&) {
         kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-        HomeController* home = BaseController::put(
-            std::make_unique<HomeController>(*registry.find<JumpNavigation>(),
-                                             *registry.find<PrivacyConsent>(), registry.find<UpdateCheck>()));
-        // The media engine's library loads once start-up has shown the home page: see
-        // services::loadMediaEngine. A song played before that loads it at once.
-        QObject::connect(home, &HomeController::sectionsDrawn, home, &services::loadMediaEngine);
+        BaseController::put(std::make_unique<HomeController>(*registry.find<JumpNavigation>(),
+                                                             *registry.find<PrivacyConsent>(),
+                                                             registry.find<UpdateCheck>()));
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
         return kit::ServiceRegistry::current().find<HomeController>();

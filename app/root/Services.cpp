@@ -100,11 +100,6 @@ void initMediaEngine() {
     kit::ServiceRegistry::current().put(std::make_unique<MpvLibrary>(), QString(), true);
 }
 
-void loadMediaEngine() {
-    if (MpvLibrary* library = kit::ServiceRegistry::current().find<MpvLibrary>())
-        library->start();
-}
-
 QCoro::Task<bool> openObjectStore() {
     // Registered before the services that keep their records in it, so it closes after them.
     RealmDB* store = kit::ServiceRegistry::current().put(std::make_unique<RealmDB>(), QString(), true);

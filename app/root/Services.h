@@ -10,13 +10,10 @@ class ServiceRegistry;
 // own function as it lands; until then these are the seams.
 namespace services {
 
-// Step 2: the media engine. Its library is registered here and loaded by loadMediaEngine().
+// Step 2: the media engine. Its library is registered here; the player loads it on a worker
+// thread when sound is first wanted (see MpvPlayer): a run in which nothing plays never maps
+// libmpv and the ~160 libraries only it brings (some 34 MB resident).
 void initMediaEngine();
-// Once start-up has drawn the home page (or a song is played first): the engine's library
-// loads on a worker thread. Loading it holds the dynamic loader's lock for its whole ~0.1 s,
-// and until the home page is drawn the UI thread keeps loading plug-ins (keychain, QML
-// modules, image formats, TLS) and binding their functions, which would wait for that lock.
-void loadMediaEngine();
 // Step 3: the local object store.
 QCoro::Task<bool> openObjectStore();
 // Step 4: the system media session with its one audio handler.

@@ -84,7 +84,6 @@ private slots:
     void aSongFromHomeThroughTheBarAndThePage() {
         AppScene scene;
         services::initMediaEngine();
-        services::loadMediaEngine();
         // The object store as the root opens it, in the test's own profile.
         QVERIFY(QCoro::waitFor(services::openObjectStore()));
         // The root's binding, as the run makes it once the frame is up.

@@ -37,6 +37,9 @@ public:
     int plays = 0;
     int pauses = 0;
     int stops = 0;
+    // How many times it was told sound is about to be wanted, and what it had opened by then.
+    int prepares = 0;
+    int openedWhenFirstPrepared = -1;
     EffectLog* log = nullptr;
 
     void open(const QString& address, bool play) override {
@@ -57,6 +60,10 @@ public:
     void setVolume(double volume) override {
         volumes.append(volume);
         record(QStringLiteral("engine volume %1").arg(volume));
+    }
+    void prepare() override {
+        if (prepares++ == 0)
+            openedWhenFirstPrepared = int(opened.size());
     }
 
     void reportsPlaying(bool playing) { reportPlaying(playing); }

@@ -88,6 +88,39 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(playing.last().at(0).toBool(), 5000);
     }
 
+    // A song loaded paused (the restored queue) does not load the library: a run in which
+    // nothing plays never maps it. Whatever wants sound loads it, and what was asked before is
+    // done then.
+    void libraryLoadsWhenSoundIsWanted_data() {
+        QTest::addColumn<QString>("trigger");
+        QTest::newRow("prepare") << "prepare";
+        QTest::newRow("play") << "play";
+        QTest::newRow("seek") << "seek";
+    }
+    void libraryLoadsWhenSoundIsWanted() {
+        QFETCH(QString, trigger);
+        MpvLibrary library;
+        MpvPlayer player(library);
+        QSignalSpy failed(&player, &MpvPlayer::loadFailed);
+        player.setVolume(40);
+        player.open(_tone, false);
+        player.pause();
+        // The library is in this process already (the test case's own), so a started load
+        // would settle within this wait.
+        QTest::qWait(200);
+        QVERIFY(!library.isSettled());
+        QVERIFY(!player.isSettled());
+        if (trigger == QLatin1String("prepare"))
+            player.prepare();
+        else if (trigger == QLatin1String("play"))
+            player.play();
+        else
+            QCoro::waitFor(player.seek(500ms));
+        QTRY_VERIFY_WITH_TIMEOUT(player.isSettled(), 10000);
+        QVERIFY(player.isValid());
+        QVERIFY(failed.isEmpty());
+    }
+
     // A library that cannot be loaded loses nothing: the cause is logged once, every song asked
     // for fails as a song that cannot be played, and the player never claims to play.
     void withoutTheLibraryNothingPlays() {

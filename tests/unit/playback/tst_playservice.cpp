@@ -764,6 +764,55 @@ private slots:
         QCOMPARE(_songs->detailRequests.size(), requests + 1);
     }
 
+    // The engine may ready itself lazily: it is told as soon as a song is chosen to play, before
+    // the song's address is known, and never by what only loads a song paused (a restored queue,
+    // a list opened without playing).
+    void engineReadiedWhenSoundIsWanted_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("readied");
+        QTest::newRow("restored queue") << "restore" << false;
+        QTest::newRow("list opened paused") << "list paused" << false;
+        QTest::newRow("list opened playing") << "list playing" << true;
+        QTest::newRow("song by id") << "by id" << true;
+        QTest::newRow("play on the restored song") << "play restored" << true;
+        QTest::newRow("next") << "next" << true;
+    }
+    void engineReadiedWhenSoundIsWanted() {
+        QFETCH(QString, action);
+        QFETCH(bool, readied);
+        _store.stored = songs({"1", "2"});
+        _settings.songId = QStringLiteral("1");
+        // Slow answers: whatever readies the engine must do so before they arrive.
+        _songs->delay = 40ms;
+        PlayService& service = make();
+        QVERIFY(waitOpened(QStringLiteral("1")));
+        QCOMPARE(_engine->prepares, 0);
+        const qsizetype openedBefore = _engine->opened.size();
+        QString expected = QStringLiteral("1");
+        if (action == QLatin1String("list paused")) {
+            service.setList(songs({"3", "4"}), QStringLiteral("3"), false);
+            expected = QStringLiteral("3");
+        } else if (action == QLatin1String("list playing")) {
+            service.setList(songs({"3", "4"}), QStringLiteral("3"), true);
+            expected = QStringLiteral("3");
+        } else if (action == QLatin1String("by id")) {
+            service.playWithSongId(QStringLiteral("5"));
+            expected = QStringLiteral("5");
+        } else if (action == QLatin1String("play restored")) {
+            service.playOrPause();
+            expected = QStringLiteral("1");
+        } else if (action == QLatin1String("next")) {
+            service.playNext();
+            expected = QStringLiteral("2");
+        }
+        if (action != QLatin1String("restore"))
+            QVERIFY(waitOpened(expected, action == QLatin1String("play restored") ? 2 : 1));
+        QTest::qWait(20);
+        QCOMPARE(_engine->prepares > 0, readied);
+        if (readied)
+            QCOMPARE(_engine->openedWhenFirstPrepared, int(openedBefore));
+    }
+
     void closedServiceIgnoresLateAnswers() {
         _songs->delays.insert(QStringLiteral("1"), 50ms);
         PlayService& service = make();
