@@ -1,8 +1,14 @@
 // Measures, against a local stand-in service:
-//   click-to-sound: from setList on a catalogue song to playerState "playing", 20 runs;
+//   click-to-sound: from setList on a catalogue song to playerState "playing": the first click
+//   (the engine's library loads on it, as in the program) and 20 more;
 //   resident memory while 20 songs play one after another (each to its end).
 // Run: bench_playback [--null-audio]
 #include "DevServerProcess.h"
+
+#include "account/SharedStore.h"
+#include "account/UserUtil.h"
+#include "kit/Navigator.h"
+#include "kit/ServiceRegistry.h"
 
 #include "playback/ApiSongSource.h"
 #include "playback/MediaSessionPublisher.h"
@@ -51,6 +57,13 @@ bool waitFor(const std::function<bool()>& condition, int timeoutMs) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // What the requests reach, as the program's root registers it.
+    kit::ServiceRegistry registry;
+    const kit::ServiceRegistry::Installed installed(registry);
+    registry.put(std::make_unique<kit::Navigator>(registry), QString(), true);
+    registry.put(std::make_unique<SharedStore>(), QString(), true);
+    registry.lazyPut<UserUtil>([&registry] { return std::make_unique<UserUtil>(registry.get<kit::Navigator>()); },
+                               QString(), true);
     if (app.arguments().contains(QStringLiteral("--null-audio")))
         qputenv("TAVELO_AO_NULL", "1");
     QTemporaryDir profile;
@@ -78,8 +91,8 @@ int main(int argc, char** argv) {
     }
 
     TaveloAudioHandler handler;
+    // Not started: the first song asked to play loads it, as in the program.
     MpvLibrary engine;
-    engine.start();
     PlayService::Dependencies deps;
     deps.makeEngine = [&engine] { return std::make_unique<MpvPlayer>(engine); };
     deps.songs = std::make_shared<ApiSongSource>();
@@ -87,9 +100,11 @@ int main(int argc, char** argv) {
     MediaSessionPublisher publisher(service, handler, QUrl());
     service.start();
 
-    // Click-to-sound, 20 runs: a new list each time, a different song each time.
+    // Click-to-sound: a new list each time, a different song each time; the first run loads the
+    // engine's library.
     QList<double> latencies;
-    for (int run = 0; run < 20; ++run) {
+    double first = 0;
+    for (int run = 0; run < 21; ++run) {
         const SongBo& song = songs.at(run);
         QElapsedTimer clock;
         clock.start();
@@ -103,14 +118,18 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "run %d: no sound\n", run);
             return 1;
         }
-        latencies.append(double(clock.nsecsElapsed()) / 1e6);
+        if (run == 0)
+            first = double(clock.nsecsElapsed()) / 1e6;
+        else
+            latencies.append(double(clock.nsecsElapsed()) / 1e6);
         service.playOrPauseNow(); // pause, so that the next run starts from a resting player
         waitFor([&] { return service.playerState() == PlayerState::paused; }, 5000);
     }
     std::sort(latencies.begin(), latencies.end());
     const double median = (latencies.at(9) + latencies.at(10)) / 2;
     const double p90 = latencies.at(17);
-    std::printf("click-to-sound over 20 runs: median %.1f ms, p90 %.1f ms, min %.1f ms, max %.1f ms\n",
+    std::printf("first click-to-sound (the engine loads): %.1f ms\n", first);
+    std::printf("click-to-sound over 20 more runs: median %.1f ms, p90 %.1f ms, min %.1f ms, max %.1f ms\n",
                 median, p90, latencies.first(), latencies.last());
 
     // 20 songs one after another, each to its end (the queue advances by itself).
