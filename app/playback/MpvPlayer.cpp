@@ -209,6 +209,10 @@ void MpvPlayer::_handle(const mpv_event& event) {
         case obsPause:
             if (property->format == MPV_FORMAT_FLAG) {
                 _paused = *static_cast<int*>(property->data) != 0;
+                // The engine has caught up with what was asked; until then a report of the
+                // earlier value is old news.
+                if (_pauseAsked == _paused)
+                    _pauseAsked.reset();
                 _updatePlaying();
             }
             break;
@@ -251,12 +255,19 @@ void MpvPlayer::_handle(const mpv_event& event) {
 void MpvPlayer::_updatePlaying() {
     // Nothing to say before the first file was tried: the player has not done anything yet.
     if (_tried)
-        reportPlaying(_loaded && !_paused && !_eof);
+        reportPlaying(_loaded && !_pauseAsked.value_or(_paused) && !_eof);
 }
 
 void MpvPlayer::_setFlag(const char* name, bool value) {
     int flag = value ? 1 : 0;
     _api->setPropertyAsync(_mpv, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void MpvPlayer::_setPause(bool paused) {
+    // The engine reports its pause flag lazily: a file opened paused may say it is loaded before
+    // the flag's new value is reported. What was asked counts until the report agrees.
+    _pauseAsked = paused;
+    _setFlag("pause", paused);
 }
 
 void MpvPlayer::open(const QString& address, bool play) {
@@ -283,7 +294,7 @@ void MpvPlayer::open(const QString& address, bool play) {
         emit loadFailed(address, QStringLiteral("not a web address or a plain file"));
         return;
     }
-    _setFlag("pause", !play);
+    _setPause(!play);
     const QByteArray file = address.toUtf8();
     const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
     if (_api->commandAsync(_mpv, 0, command) < 0)
@@ -294,14 +305,14 @@ void MpvPlayer::play() {
     _library.start();
     _whenReady([this] {
         if (_mpv)
-            _setFlag("pause", false);
+            _setPause(false);
     });
 }
 
 void MpvPlayer::pause() {
     _whenReady([this] {
         if (_mpv)
-            _setFlag("pause", true);
+            _setPause(true);
     });
 }
 

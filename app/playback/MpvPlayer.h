@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class MpvLibrary;
@@ -71,6 +72,7 @@ private:
     void _drainEvents();
     void _handle(const mpv_event& event);
     void _setFlag(const char* name, bool value);
+    void _setPause(bool paused);
     quint64 _sendSeek(std::chrono::microseconds position);
     void _updatePlaying();
 
@@ -84,6 +86,8 @@ private:
     std::atomic_bool _wakeupPosted{false};
     bool _loaded = false;
     bool _paused = false;
+    // The pause flag last asked for, until the engine reports it.
+    std::optional<bool> _pauseAsked;
     bool _eof = false;
     bool _tried = false;
     QString _address;
