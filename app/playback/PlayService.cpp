@@ -12,7 +12,6 @@
 #include <QJSEngine>
 #include <QPointer>
 
-#include <qcorotimer.h>
 
 #include <algorithm>
 #include <cmath>
@@ -171,6 +170,8 @@ void PlayService::onClose() {
     if (_closed)
         return;
     _closed = true;
+    // A song's retry pause ends now: its coroutine sees the service closed and ends.
+    _waits.close();
     for (const QMetaObject::Connection& connection : std::as_const(_subscriptions))
         disconnect(connection);
     for (const QMetaObject::Connection& connection : std::as_const(_watchers))
@@ -429,7 +430,8 @@ QCoro::Task<> PlayService::_playSong(SongBo song, bool autoPlay) {
         if (!stillCurrent())
             co_return;
         if (!detail) {
-            co_await QCoro::sleepFor(interval);
+            if (co_await _waits.sleep(interval) == kit::Waits::Outcome::closed)
+                co_return;
             continue;
         }
 

@@ -3,6 +3,7 @@
 #include "api/bo/SongBo.h"
 #include "api/bo/SongDetailBo.h"
 #include "kit/Closable.h"
+#include "kit/Waits.h"
 #include "playback/PlayMode.h"
 #include "playback/PlayQueueModel.h"
 #include "playback/PlayerState.h"
@@ -195,4 +196,5 @@ private:
     QList<QMetaObject::Connection> _watchers;      // our own values
     bool _started = false;
     bool _closed = false;
+    kit::Waits _waits;
 };

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 
-#include <qcorotimer.h>
 
 #include <algorithm>
 #include <chrono>
@@ -103,8 +102,9 @@ QCoro::Task<> AlbumController::toggleFavorite() {
 
 QCoro::Task<> AlbumController::deleteMusic(QString songId) {
     QPointer<AlbumController> self(this);
-    co_await QCoro::sleepFor(200ms);
-    if (!self)
+    // Named first: GCC 12 miscompiles a member call's result awaited in place.
+    kit::Waits& pauses = waits();
+    if (co_await pauses.sleep(200ms) == kit::Waits::Outcome::closed || !self)
         co_return;
     MongolDialogOptions options;
     options.onConfirm = [] { GetUtil::back(true); };

@@ -10,7 +10,6 @@
 
 #include <QPointer>
 
-#include <qcorotimer.h>
 
 #include <chrono>
 
@@ -73,8 +72,9 @@ QCoro::Task<std::optional<bool>> MeController::_confirmDeleteAlbum(const AlbumBo
 
 QCoro::Task<> MeController::deleteAlbumIfNeed(AlbumBo album, qint64 type) {
     QPointer<MeController> self(this);
-    co_await QCoro::sleepFor(200ms);
-    if (!self)
+    // Named first: GCC 12 miscompiles a member call's result awaited in place.
+    kit::Waits& pauses = waits();
+    if (co_await pauses.sleep(200ms) == kit::Waits::Outcome::closed || !self)
         co_return;
     const std::optional<bool> confirmed = co_await _confirmDeleteAlbum(album);
     if (!self || confirmed != true)

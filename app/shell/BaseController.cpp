@@ -27,6 +27,7 @@ void BaseController::_onUserIdChanged() {
 void BaseController::onClose() {
     disconnect(_userSubscription);
     _userSubscription = {};
+    _waits.close();
 }
 
 void BaseController::setPageState(Status status) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Closable.h"
+#include "kit/Waits.h"
 #include "kit/ServiceRegistry.h"
 
 #include <QMetaObject>
@@ -44,7 +45,7 @@ public:
     void onInit();
     // What a (re)load of the page does; the base does nothing.
     Q_INVOKABLE virtual void onReload() {}
-    // Ends the sign-in subscription.
+    // Ends the sign-in subscription and every pause of the controller's coroutines.
     void onClose() override;
 
     Status status() const { return _status; }
@@ -59,6 +60,9 @@ signals:
 protected:
     // Subclasses store their value, then call this with the status that goes with it.
     void setPageState(Status status);
+    // Pauses of the controller's coroutines: over early, with Outcome::closed, when the
+    // controller closes, so that none stays suspended past its page.
+    kit::Waits& waits() { return _waits; }
 
 private:
     void _onUserIdChanged();
@@ -66,4 +70,5 @@ private:
     // The initial state is loading: the first frame of a page shows the progress indicator.
     Status _status = Status::Loading;
     QMetaObject::Connection _userSubscription;
+    kit::Waits _waits;
 };

@@ -77,6 +77,7 @@ private:
     std::unique_ptr<PlayService> _service;
     std::unique_ptr<PlayObservers> _observers;
     FakeDoors _doors;
+    std::chrono::milliseconds _retryInterval = 5ms;
 
     // Built as the composition root builds it: the followers attached before the start, then
     // the stored queue restored.
@@ -94,7 +95,7 @@ private:
         deps.playMode = playModeFromText(_settings.mode).value_or(PlayMode::loop);
         deps.volume = _settings.storedVolume;
         deps.defaultPicture = QUrl(QStringLiteral("https://static.test/staticweb/img/mindex-bg.jpg"));
-        deps.retryInterval = 5ms;
+        deps.retryInterval = _retryInterval;
         _service = std::make_unique<PlayService>(deps);
         _observers = std::make_unique<PlayObservers>(
             *_service, PlayObservers::Targets{_settings, _store, _nowPlaying.get(), _handler.get(),
@@ -174,6 +175,7 @@ private slots:
         _store.log = &_log;
         _log.clear();
         _nowPlaying = std::make_unique<NowPlaying>();
+        _retryInterval = 5ms;
     }
 
     void cleanup() {
@@ -509,6 +511,23 @@ private slots:
         QVERIFY(_engine->opened.isEmpty());
         QCOMPARE(service.currentSong()->id, QStringLiteral("2")); // the provisional detail stays
         QVERIFY(!service.currentSong()->path.has_value());
+    }
+
+    // A song whose detail failed waits before it asks again; closing the service ends that wait
+    // at once, and the attempt with it: nothing of it (here its hold on the song source) is
+    // left behind suspended.
+    void closingEndsAPendingRetry() {
+        _songs->details.remove(QStringLiteral("2"));
+        _retryInterval = std::chrono::hours(1);
+        PlayService& service = make();
+        service.setList(songs({"1", "2"}), QStringLiteral("2"));
+        QTRY_COMPARE_WITH_TIMEOUT(_songs->detailRequests.count(QStringLiteral("2")), 1, 3000);
+        QTest::qWait(20);
+        QVERIFY(_songs.use_count() > 2); // the service and its waiting attempt
+        _observers.reset();
+        _service.reset();
+        QCOMPARE(_songs.use_count(), 1);
+        QCOMPARE(_songs->detailRequests.count(QStringLiteral("2")), 1);
     }
 
     void staleDetailNeverOverridesNewerChoice() {
