@@ -8,5 +8,6 @@ class HomeProvider : public BaseApiProvider {
 public:
     using BaseApiProvider::BaseApiProvider;
 
-    QCoro::Task<std::optional<QList<HomeModule>>> home();
+    // With `options.throwError` a failure is thrown to the caller instead of shown.
+    QCoro::Task<std::optional<QList<HomeModule>>> home(PostOptions options = {});
 };

@@ -71,11 +71,12 @@ Item {
         }
     }
 
-    // Frames are reported only while the controller waits for one.
-    Connections {
-        target: page.Window.window
+    // Frames are reported only while the controller waits for one, and only frames that show
+    // the page as it is then: not those the renderer draws on its own for the indicator.
+    DrawnFrames {
+        window: page.Window.window
         // The controller goes before its view when the window closes.
-        enabled: page.controller !== null && page.controller.awaitingFrame
-        function onFrameSwapped() { page.controller.onFrameDrawn() }
+        active: page.controller !== null && page.controller.awaitingFrame
+        onDrawn: page.controller.onFrameDrawn()
     }
 }

@@ -1,19 +1,57 @@
 #include "screens/HomeController.h"
 
+#include "account/UserUtil.h"
+#include "api/HandleError.h"
 #include "api/HomeProvider.h"
 #include "screens/JumpNavigation.h"
 #include "screens/ScreensLog.h"
 #include "screens/UpdateCheck.h"
 #include "shell/PrivacyConsent.h"
 
+#include "kit/ServiceRegistry.h"
+
 #include <QPointer>
+
+namespace {
+
+QString signedInUser() {
+    const UserUtil* user = kit::ServiceRegistry::current().find<UserUtil>();
+    return user ? user->userId() : QString();
+}
+
+} // namespace
+
+// The sections asked for ahead of the first load: the running request, which throws its
+// failure instead of showing it, and the user it was made for.
+struct HomeController::EarlyRequest {
+    Reply reply;
+    QString userId;
+};
 
 HomeController::HomeController(JumpNavigation& jumps, PrivacyConsent& privacy, UpdateCheck* updateCheck,
                                QObject* parent)
     : BaseController(parent)
     , _jumps(jumps)
     , _privacy(privacy)
-    , _updateCheck(updateCheck) {}
+    , _updateCheck(updateCheck) {
+    if (PrivacyConsent::agreed()) {
+        BaseApiProvider::PostOptions options;
+        options.throwError = true;
+        // The request runs on its own: nothing of the controller is used by it.
+        _early = std::make_unique<EarlyRequest>(
+            EarlyRequest{BaseApiProvider::find<HomeProvider>().home(std::move(options)), signedInUser()});
+    }
+}
+
+HomeController::~HomeController() = default;
+
+std::unique_ptr<HomeController::EarlyRequest> HomeController::_takeEarly() {
+    std::unique_ptr<EarlyRequest> early = std::move(_early);
+    // A reply for another user (signed in or out since) is dropped; its request ends alone.
+    if (early && early->userId != signedInUser())
+        early.reset();
+    return early;
+}
 
 void HomeController::setPageState(Modules value, Status status) {
     _value = std::move(value);
@@ -95,8 +133,21 @@ void HomeController::onRefresh() {
 QCoro::Task<> HomeController::load() {
     QPointer<HomeController> self(this);
     setPageState(nullptr, Status::Loading);
-    HomeProvider& provider = BaseApiProvider::find<HomeProvider>();
-    std::optional<QList<HomeModule>> result = co_await provider.home();
+    std::optional<QList<HomeModule>> result;
+    if (std::unique_ptr<EarlyRequest> early = _takeEarly()) {
+        // Its failure is shown now, where the page's own request would have shown it.
+        std::exception_ptr failure;
+        try {
+            result = co_await std::move(early->reply);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            co_await handleError(failure, QStringLiteral("    at HomeController::load (POST /home/homelist)"));
+    } else {
+        HomeProvider& provider = BaseApiProvider::find<HomeProvider>();
+        result = co_await provider.home();
+    }
     if (!self)
         co_return;
     if (!result) {

@@ -17,6 +17,11 @@ class UpdateCheck;
 
 // The home page: the service's sections, loaded once the user has agreed to the privacy
 // policy. Nothing is requested before that.
+//
+// When the consent is already stored as the controller is made (every start but the first),
+// the sections are asked for at once, while the window draws its first frames; the page still
+// goes through its steps in order (drawn in the loading state, the consent checked, then
+// loaded), and its first load takes that reply, or shows that failure, instead of asking again.
 class HomeController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
@@ -34,6 +39,10 @@ public:
     // `updateCheck` may be null: then no check runs.
     HomeController(JumpNavigation& jumps, PrivacyConsent& privacy, UpdateCheck* updateCheck,
                    QObject* parent = nullptr);
+    ~HomeController() override;
+
+    // Whether a request made ahead of the first load is waiting to be taken by it.
+    bool hasEarlyRequest() const { return _early != nullptr; }
 
     // The page state's value: the sections, or nothing.
     const Modules& value() const { return _value; }
@@ -65,6 +74,11 @@ signals:
     void sectionsDrawn();
 
 private:
+    using Reply = QCoro::Task<std::optional<QList<HomeModule>>>;
+    struct EarlyRequest;
+
+    // The request made ahead, if there is one and it was made for the user signed in now.
+    std::unique_ptr<EarlyRequest> _takeEarly();
     QCoro::Task<> _initPage();
     QCoro::Task<bool> _checkPrivacy();
     // The check for a new version, run after every load that onReload starts.
@@ -83,4 +97,5 @@ private:
     // Content was set; the next drawn frame shows it.
     bool _drawnPending = false;
     int _drawnSections = 0;
+    std::unique_ptr<EarlyRequest> _early;
 };
