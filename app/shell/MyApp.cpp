@@ -70,7 +70,8 @@ bool MyApp::show(QQuickView& view, std::vector<kit::RoutePage> pages,
     useLocale();
     useThemeFont();
     view.setTitle(title());
-    view.setColor(Qt::white);
+    // The page background: the window is cleared to it (the root paints none of its own).
+    view.setColor(Theme().pageBackground);
     view.setResizeMode(QQuickView::SizeRootObjectToView);
     view.engine()->addImportPath(QStringLiteral("qrc:/qt/qml"));
     view.setSource(root);

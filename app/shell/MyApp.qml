@@ -6,6 +6,9 @@ import Tavelo.WindowFrame
 // The root: the pages inside the page frame, dialogs in the overlay above them, the window's
 // title strip above those, and the toasts over everything.
 //
+// The page background is the window's own colour (MyApp::show), which the renderer clears the
+// window to: no item paints every pixel of every frame again.
+//
 // The window's first frame holds only the background and the title strip: the page frame (rail,
 // top bar, playing bar) and the pages in it are built once that frame is on the screen. The
 // window so shows sooner, and under OpenGL its first frame does not wait for the shaders of
@@ -15,11 +18,6 @@ Item {
 
     // True once the page frame and the pages in it are built.
     readonly property bool contentReady: scaffoldLoader.status === Loader.Ready
-
-    Rectangle {
-        anchors.fill: parent
-        color: Theme.pageBackground
-    }
 
     Loader {
         id: scaffoldLoader
