@@ -80,8 +80,9 @@ void CodeBox::_fetchPicture() {
         images->request(url, _pictureBox);
 }
 
-void CodeBox::_onLoaded(const QUrl& url, QSize box, const QImage& image) {
-    if (url == _pictureUrl && box == _pictureBox)
+void CodeBox::_onLoaded(const QUrl& url, QSize box, const QImage& image, qreal radius) {
+    // The picture as decoded, not one cut for a picture box of the same size.
+    if (url == _pictureUrl && box == _pictureBox && radius < 0)
         _setPicture(image);
 }
 

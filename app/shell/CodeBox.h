@@ -56,7 +56,7 @@ protected:
 private:
     class ImageCache* _imageCache();
     void _fetchPicture();
-    void _onLoaded(const QUrl& url, QSize box, const QImage& image);
+    void _onLoaded(const QUrl& url, QSize box, const QImage& image, qreal radius);
     void _setPicture(const QImage& image);
 
     QString _value;

@@ -49,6 +49,10 @@ CorvaneImage::CorvaneImage(QQuickItem* parent)
     });
 }
 
+CorvaneImage::~CorvaneImage() {
+    _withdraw();
+}
+
 ImageCache* CorvaneImage::_imageCache() {
     if (!_cache) {
         _cache = kit::ServiceRegistry::current().find<ImageCache>();
@@ -65,6 +69,7 @@ void CorvaneImage::setSource(const QString& source) {
     _url = source.isEmpty() ? QUrl() : QUrl(source);
     emit sourceChanged();
     _fade.stop();
+    _withdraw();
     _box = QSize();
     _setImage({}, false);
     _fetch();
@@ -78,26 +83,46 @@ QSize CorvaneImage::requestPixels(QSizeF size, qreal devicePixelRatio) {
     return QSize(up(size.width() * devicePixelRatio), up(size.height() * devicePixelRatio));
 }
 
+QSize CorvaneImage::boxPixels(QSizeF size, qreal devicePixelRatio) {
+    if (size.isEmpty())
+        return {};
+    return QSize(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio)));
+}
+
+qreal CorvaneImage::_cutRadius(qreal devicePixelRatio) const {
+    return std::max(0.0, std::min(_radius, std::min(width(), height()) / 2)) * devicePixelRatio;
+}
+
+void CorvaneImage::_withdraw() {
+    if (_pending && _cache)
+        _cache->withdraw(_url, _box, _boxRadius);
+    _pending = false;
+}
+
 void CorvaneImage::_fetch() {
     if (_url.isEmpty())
         return;
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
-    const QSize box = requestPixels(size(), dpr);
-    if (box.isEmpty() || box == _box)
+    const QSize box = boxPixels(size(), dpr);
+    const qreal radius = _cutRadius(dpr);
+    if (box.isEmpty() || (box == _box && qFuzzyCompare(radius + 1, _boxRadius + 1)))
         return;
     ImageCache* cache = _imageCache();
     if (!cache)
         return;
+    _withdraw();
     _box = box;
+    _boxRadius = radius;
     if (window())
         cache->setScreenPixels((QSizeF(window()->size()) * dpr).toSize());
-    const QImage cached = cache->cached(_url, box);
+    const QImage cached = cache->cached(_url, box, radius);
     if (!cached.isNull()) {
         _setImage(cached, false);
         return;
     }
     // A picture already shown stays until the one for the new size arrives.
-    cache->request(_url, box);
+    _pending = true;
+    cache->request(_url, box, radius);
 }
 
 void CorvaneImage::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
@@ -120,9 +145,11 @@ void CorvaneImage::itemChange(ItemChange change, const ItemChangeData& value) {
     }
 }
 
-void CorvaneImage::_onLoaded(const QUrl& url, QSize box, const QImage& image) {
-    if (url == _url && box == _box)
+void CorvaneImage::_onLoaded(const QUrl& url, QSize box, const QImage& image, qreal radius) {
+    if (url == _url && box == _box && radius >= 0 && qFuzzyCompare(radius + 1, _boxRadius + 1)) {
+        _pending = false;
         _setImage(image, !isReady());
+    }
 }
 
 void CorvaneImage::_setImage(const QImage& image, bool fade) {
@@ -147,6 +174,7 @@ void CorvaneImage::setRadius(qreal radius) {
     _pictureDirty = true;
     _tintDirty = true;
     update();
+    _fetch();
     emit radiusChanged();
 }
 
@@ -167,37 +195,11 @@ void CorvaneImage::setFadeDuration(int ms) {
 }
 
 QRectF CorvaneImage::coverSource(QSizeF imageSize, QSizeF boxSize) {
-    if (imageSize.isEmpty() || boxSize.isEmpty())
-        return {};
-    const qreal scale = std::max(boxSize.width() / imageSize.width(), boxSize.height() / imageSize.height());
-    const QSizeF visible(boxSize.width() / scale, boxSize.height() / scale);
-    return QRectF(
-        QPointF((imageSize.width() - visible.width()) / 2, (imageSize.height() - visible.height()) / 2),
-        visible);
+    return ImageCache::coverSource(imageSize, boxSize);
 }
 
 QImage CorvaneImage::roundedPicture(const QImage& image, QSize pixels, qreal radius) {
-    const QRectF source = coverSource(image.size(), pixels);
-    if (pixels.isEmpty() || source.isEmpty())
-        return {};
-    QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
-    shown.fill(Qt::transparent);
-    QPainter painter(&shown);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.setPen(Qt::NoPen);
-    // Filling the rounded shape with the picture as a brush keeps the corners antialiased,
-    // which a clip path would not. The brush maps the covering part of the picture onto the box.
-    const QRectF box(QPointF(0, 0), QSizeF(pixels));
-    QBrush brush(image);
-    brush.setTransform(QTransform::fromTranslate(-source.x(), -source.y()) *
-                       QTransform::fromScale(box.width() / source.width(), box.height() / source.height()));
-    painter.setBrush(brush);
-    const qreal r = std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
-    QPainterPath shape;
-    shape.addRoundedRect(box, r, r);
-    painter.drawPath(shape);
-    return shown;
+    return ImageCache::cut(image, pixels, radius);
 }
 
 QImage CorvaneImage::roundedPatch(const QColor& color, qreal radius) {
@@ -263,23 +265,21 @@ QSGNode* CorvaneImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
             node->appendChildNode(node->fade);
             _pictureDirty = true;
         }
-        if (_pictureDirty) {
-            const QSize pixels(int(std::ceil(box.width() * dpr)), int(std::ceil(box.height() * dpr)));
-            const QImage shown = roundedPicture(_image, pixels, radius * dpr);
-            if (!shown.isNull()) {
-                QSGTexture* texture = view->createTextureFromImage(shown);
-                // A node enters the tree with its texture and place: the software renderer
-                // looks at it as soon as it is added.
-                const bool added = !node->picture;
-                if (added)
-                    node->picture = view->createImageNode();
-                node->picture->setTexture(texture);
-                node->pictureTexture.reset(texture);
-                node->picture->setFiltering(QSGTexture::Linear);
-                node->picture->setRect(box);
-                if (added)
-                    node->fade->appendChildNode(node->picture);
-            }
+        // The picture comes cut for the box; one for an earlier size or radius is stretched
+        // to the box until the new one arrives, and is not made into a texture again.
+        if (_pictureDirty && (!node->picture || _image.size() == boxPixels(box.size(), dpr))) {
+            QSGTexture* texture = view->createTextureFromImage(_image);
+            // A node enters the tree with its texture and place: the software renderer looks
+            // at it as soon as it is added.
+            const bool added = !node->picture;
+            if (added)
+                node->picture = view->createImageNode();
+            node->picture->setTexture(texture);
+            node->pictureTexture.reset(texture);
+            node->picture->setFiltering(QSGTexture::Linear);
+            node->picture->setRect(box);
+            if (added)
+                node->fade->appendChildNode(node->picture);
             _pictureDirty = false;
         }
         if (node->picture)

@@ -10,12 +10,14 @@
 
 // A network picture in a rounded box: the box is always there, tinted, and the picture fills
 // it (scaled to cover, the overflow cropped) and fades in once it has arrived. The picture is
-// asked for at the size the box has on screen, so a large picture costs no more memory than a
-// small one. The rounded, cropped picture is made once per picture and size and handed to the
-// scene graph as its texture: one copy of the box's pixels per item, which a painted item
-// would double (its own buffer beside the texture). The corners are cut into the pixels
-// because the software renderer draws no masks; the tint is a nine-patch of a tiny rounded
-// square, whatever the box's size.
+// asked for as the box shows it: its pixels on screen, cropped, the corners cut round, made
+// by the picture cache on a worker thread and kept there once for every box of that size
+// and radius. The item hands those very pixels to the scene graph as its texture, so a large
+// picture costs no more memory than a small one, and no decoded original is kept beside the
+// cut picture; a painted item would double them (its own buffer beside the texture). The
+// corners are cut into the pixels because the software renderer draws no masks; the tint is
+// a nine-patch of a tiny rounded square, whatever the box's size. While the picture for a
+// new size or radius is on its way, the one shown stays, stretched to the box.
 class CorvaneImage : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -29,6 +31,7 @@ class CorvaneImage : public QQuickItem {
 
 public:
     explicit CorvaneImage(QQuickItem* parent = nullptr);
+    ~CorvaneImage() override;
 
     QString source() const { return _source; }
     void setSource(const QString& source);
@@ -44,12 +47,18 @@ public:
     static QRectF coverSource(QSizeF imageSize, QSizeF boxSize);
 
     // The pixels asked for a box of `size` at `devicePixelRatio`: rounded up to whole steps,
-    // so that a box that changes a little does not ask again.
+    // so that a box that changes a little does not ask again (for pictures drawn inside a box
+    // rather than cut to it).
     static QSize requestPixels(QSizeF size, qreal devicePixelRatio);
+    // The pixels of a box of `size` at `devicePixelRatio`: what its picture is cut to.
+    static QSize boxPixels(QSizeF size, qreal devicePixelRatio);
 
     // What the box of `pixels` shows of `image`: scaled to cover it, the overflow cropped, the
     // corners cut round with `radius` pixels and left transparent.
     static QImage roundedPicture(const QImage& image, QSize pixels, qreal radius);
+
+    // The picture drawn now (shared with the picture cache); null while there is none.
+    QImage picture() const { return _image; }
     // A square of the tint with corners of `radius` pixels, its middle row and column one pixel:
     // stretched as a nine-patch it draws a rounded box of any size.
     static QImage roundedPatch(const QColor& color, qreal radius);
@@ -70,7 +79,11 @@ private:
     class ImageCache* _imageCache();
     void _fetch();
     void _setImage(const QImage& image, bool fade);
-    void _onLoaded(const QUrl& url, QSize box, const QImage& image);
+    void _onLoaded(const QUrl& url, QSize box, const QImage& image, qreal radius);
+    // The corner radius the picture is cut with, in pixels, at `devicePixelRatio`.
+    qreal _cutRadius(qreal devicePixelRatio) const;
+    // Withdraws the request on its way, if any.
+    void _withdraw();
 
     QString _source;
     QUrl _url;
@@ -78,9 +91,11 @@ private:
     // The on-surface colour (black) at 10 %.
     QColor _placeholderColor = QColor(0, 0, 0, 26);
     QPointer<class ImageCache> _cache;
-    // The pixels last asked for; the picture shown was decoded for them.
+    // The pixels and corner radius last asked for, and whether that request is on its way.
     QSize _box;
-    // The decoded picture (shared with the cache); the node makes its texture from it.
+    qreal _boxRadius = 0;
+    bool _pending = false;
+    // The cut picture (shared with the cache); the node makes its texture from it.
     QImage _image;
     qreal _imageOpacity = 1;
     // What the node must make again: the picture's texture, the tint's.

@@ -10,6 +10,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkDiskCache>
 #include <QNetworkReply>
+#include <QPainter>
+#include <QPainterPath>
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QStandardPaths>
@@ -87,7 +89,41 @@ QSize ImageCache::coverSize(QSize announced, QSize box) {
                  std::max(1, int(std::ceil(announced.height() * scale))));
 }
 
-ImageCache::Decoded ImageCache::decode(const QByteArray& bytes, QSize box) {
+QRectF ImageCache::coverSource(QSizeF imageSize, QSizeF boxSize) {
+    if (imageSize.isEmpty() || boxSize.isEmpty())
+        return {};
+    const qreal scale = std::max(boxSize.width() / imageSize.width(), boxSize.height() / imageSize.height());
+    const QSizeF visible(boxSize.width() / scale, boxSize.height() / scale);
+    return QRectF(
+        QPointF((imageSize.width() - visible.width()) / 2, (imageSize.height() - visible.height()) / 2),
+        visible);
+}
+
+QImage ImageCache::cut(const QImage& image, QSize pixels, qreal radius) {
+    const QRectF source = coverSource(image.size(), pixels);
+    if (pixels.isEmpty() || source.isEmpty())
+        return {};
+    QImage shown(pixels, QImage::Format_ARGB32_Premultiplied);
+    shown.fill(Qt::transparent);
+    QPainter painter(&shown);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setPen(Qt::NoPen);
+    // Filling the rounded shape with the picture as a brush keeps the corners antialiased,
+    // which a clip path would not. The brush maps the covering part of the picture onto the box.
+    const QRectF box(QPointF(0, 0), QSizeF(pixels));
+    QBrush brush(image);
+    brush.setTransform(QTransform::fromTranslate(-source.x(), -source.y()) *
+                       QTransform::fromScale(box.width() / source.width(), box.height() / source.height()));
+    painter.setBrush(brush);
+    const qreal r = std::clamp(radius, 0.0, std::min(box.width(), box.height()) / 2);
+    QPainterPath shape;
+    shape.addRoundedRect(box, r, r);
+    painter.drawPath(shape);
+    return shown;
+}
+
+ImageCache::Decoded ImageCache::decode(const QByteArray& bytes, QSize box, qreal radius) {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -114,15 +150,26 @@ ImageCache::Decoded ImageCache::decode(const QByteArray& bytes, QSize box) {
     QImage image = reader.read();
     if (image.isNull())
         return {{}, reader.errorString()};
+    if (radius >= 0 && !box.isEmpty()) {
+        // The box was turned with the picture above; the cut is made in the box as shown.
+        if (reader.transformation() & QImageIOHandler::TransformationRotate90)
+            box.transpose();
+        image = cut(image, box, radius);
+        if (image.isNull())
+            return {{}, QStringLiteral("nothing of the picture covers the box")};
+    }
     return {std::move(image), {}};
 }
 
-QString ImageCache::_key(const QUrl& url, QSize box) {
-    return url.toString() + QStringLiteral("@%1x%2").arg(box.width()).arg(box.height());
+QString ImageCache::_key(const QUrl& url, QSize box, qreal radius) {
+    QString key = url.toString() + QStringLiteral("@%1x%2").arg(box.width()).arg(box.height());
+    if (radius >= 0)
+        key += QStringLiteral("r%1").arg(radius);
+    return key;
 }
 
-QImage ImageCache::cached(const QUrl& url, QSize box) const {
-    if (const QImage* image = _memory.object(_key(url, box)))
+QImage ImageCache::cached(const QUrl& url, QSize box, qreal radius) const {
+    if (const QImage* image = _memory.object(_key(url, box, radius)))
         return *image;
     return {};
 }
@@ -160,21 +207,42 @@ void ImageCache::clearMemory() {
     _memory.clear();
 }
 
-void ImageCache::request(const QUrl& url, QSize box) {
+void ImageCache::request(const QUrl& url, QSize box, qreal radius) {
     if (!isLoadable(url)) {
         qCWarning(lcShell) << "not loading a picture from" << url.scheme() << "address";
         emit failed(url);
         return;
     }
+    radius = radius < 0 ? uncut : radius;
     const QString key = url.toString();
     auto waiting = _waiting.find(key);
     if (waiting != _waiting.end()) {
-        if (!waiting->contains(box))
-            waiting->append(box);
+        for (Wanted& wanted : *waiting) {
+            if (wanted.same(box, radius)) {
+                ++wanted.requests;
+                return;
+            }
+        }
+        waiting->append({box, radius, 1});
         return;
     }
-    _waiting.insert(key, {box});
+    _waiting.insert(key, {{box, radius, 1}});
     _load(url);
+}
+
+void ImageCache::withdraw(const QUrl& url, QSize box, qreal radius) {
+    radius = radius < 0 ? uncut : radius;
+    auto waiting = _waiting.find(url.toString());
+    if (waiting == _waiting.end())
+        return;
+    for (qsizetype i = 0; i < waiting->size(); ++i) {
+        Wanted& wanted = (*waiting)[i];
+        if (!wanted.same(box, radius))
+            continue;
+        if (--wanted.requests <= 0)
+            waiting->removeAt(i);
+        return;
+    }
 }
 
 QCoro::Task<> ImageCache::_load(QUrl url) {
@@ -190,34 +258,48 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
         if (!self || _waits.isClosed())
             co_return;
     }
-    // Boxes asked for while a picture is decoded are decoded in the next round.
+    // What is asked for while a picture is decoded is decoded in the next round; what was
+    // withdrawn meanwhile is not.
     bool anyLoaded = false;
+    bool anyWanted = false;
     QString error = bytes.isEmpty() ? QStringLiteral("nothing arrived") : QString();
     while (!bytes.isEmpty()) {
-        const QList<QSize> boxes = _waiting.value(key);
-        QList<QSize> done;
-        for (const QSize box : boxes) {
-            const Decoded decoded = co_await QtConcurrent::run(&ImageCache::decode, bytes, box);
+        const QList<Wanted> wants = _waiting.value(key);
+        QList<Wanted> done;
+        for (const Wanted& want : wants) {
+            const QList<Wanted> now = _waiting.value(key);
+            if (std::none_of(now.begin(), now.end(), [&](const Wanted& w) { return w.same(want.box, want.radius); }))
+                continue;
+            anyWanted = true;
+            const Decoded decoded =
+                co_await QtConcurrent::run(&ImageCache::decode, bytes, want.box, want.radius);
             if (!self)
                 co_return;
-            done.append(box);
+            done.append(want);
             if (decoded.image.isNull()) {
                 error = decoded.error;
                 break;
             }
             anyLoaded = true;
-            _memory.insert(_key(url, box), new QImage(decoded.image), kilobytesOf(decoded.image));
-            emit loaded(url, box, decoded.image);
+            _memory.insert(_key(url, want.box, want.radius), new QImage(decoded.image),
+                           kilobytesOf(decoded.image));
+            emit loaded(url, want.box, decoded.image, want.radius);
         }
         if (!error.isEmpty())
             break;
-        QList<QSize>& left = _waiting[key];
-        left.removeIf([&](QSize box) { return done.contains(box); });
+        QList<Wanted>& left = _waiting[key];
+        left.removeIf([&](const Wanted& want) {
+            return std::any_of(done.begin(), done.end(),
+                               [&](const Wanted& d) { return d.same(want.box, want.radius); });
+        });
         if (left.isEmpty())
             break;
     }
     _waiting.remove(key);
     _settled();
+    // Everything asked for was withdrawn before the bytes arrived: nothing failed.
+    if (!bytes.isEmpty() && !anyWanted)
+        co_return;
     if (!anyLoaded || !error.isEmpty()) {
         // What cannot be decoded is not kept for the next time.
         if (_disk && !bytes.isEmpty())

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QList>
 #include <QObject>
+#include <QRectF>
 #include <QSize>
 #include <QString>
 #include <QTimer>
@@ -23,7 +24,10 @@ class QNetworkDiskCache;
 // however many views ask for it. A picture is decoded at the size it is drawn, never larger
 // than its header says, and a header that announces more pixels than any view needs is refused
 // before anything is decoded. Decoded pictures stay in memory up to a budget that follows the
-// window's size. Decoding on the worker threads leaves their allocator pools holding the
+// window's size. A view may ask for the picture as it draws it: cut to its box, the corners
+// rounded, made on a worker thread; then the cache, the view and the renderer's copy (where
+// the renderer keeps its textures as images) share those pixels instead of keeping a decoded
+// original beside the cut one. Decoding on the worker threads leaves their allocator pools holding the
 // pages of the readers' buffers; once a run of pictures has settled, those pages go back to
 // the system.
 class ImageCache : public QObject {
@@ -53,16 +57,31 @@ public:
         QImage image;
         QString error;
     };
-    // Decodes `bytes` so that the picture just covers `box` (in pixels; empty: its own size).
-    static Decoded decode(const QByteArray& bytes, QSize box);
+    // Asks for the picture as decoded, just covering its box (no cut).
+    static constexpr qreal uncut = -1;
+    // Decodes `bytes` so that the picture just covers `box` (in pixels; empty: its own size);
+    // with a `radius` of 0 or more, then cuts it to the box as a view draws it (see cut()).
+    static Decoded decode(const QByteArray& bytes, QSize box, qreal radius = uncut);
     // The size a picture of `announced` pixels is decoded to for a box of `box` pixels: scaled
     // down to just cover the box, never up.
     static QSize coverSize(QSize announced, QSize box);
 
-    // The decoded picture for `url` drawn in `box` pixels when it is in memory (null otherwise).
-    QImage cached(const QUrl& url, QSize box) const;
-    // Starts loading `url` for `box` unless that is on its way already; loaded() or failed() follows.
-    void request(const QUrl& url, QSize box);
+    // The part of an image of `imageSize` that covers a box of `boxSize` (centred crop).
+    static QRectF coverSource(QSizeF imageSize, QSizeF boxSize);
+    // What a box of `pixels` shows of `image`: scaled to cover it, the overflow cropped, the
+    // corners cut round with `radius` pixels and left transparent.
+    static QImage cut(const QImage& image, QSize pixels, qreal radius);
+
+    // The picture for `url` in `box` pixels (cut with `radius`, or uncut) when it is in memory
+    // (null otherwise).
+    QImage cached(const QUrl& url, QSize box, qreal radius = uncut) const;
+    // Starts loading `url` for `box` (cut with `radius`, or uncut) unless that is on its way
+    // already; loaded() or failed() follows. Every request counts until it is loaded or
+    // withdrawn.
+    void request(const QUrl& url, QSize box, qreal radius = uncut);
+    // The view no longer wants what it requested: unless another view asked for the same, it
+    // is not decoded when the bytes arrive.
+    void withdraw(const QUrl& url, QSize box, qreal radius = uncut);
 
     // The window's size in pixels: the memory budget follows it.
     void setScreenPixels(QSize pixels);
@@ -77,19 +96,26 @@ public:
     void clearMemory();
 
 signals:
-    void loaded(const QUrl& url, QSize box, const QImage& image);
+    void loaded(const QUrl& url, QSize box, const QImage& image, qreal radius);
     void failed(const QUrl& url);
 
 private:
-    static QString _key(const QUrl& url, QSize box);
+    // One kind of picture asked for an address, and by how many requests.
+    struct Wanted {
+        QSize box;
+        qreal radius = uncut;
+        int requests = 0;
+        bool same(QSize b, qreal r) const { return box == b && qFuzzyCompare(radius + 2, r + 2); }
+    };
+    static QString _key(const QUrl& url, QSize box, qreal radius);
     QCoro::Task<> _load(QUrl url);
     QCoro::Task<QByteArray> _download(QUrl url);
     // A picture finished: once nothing more is on its way for a while, the free pages go back.
     void _settled();
 
     QCache<QString, QImage> _memory;
-    // Per address on its way, the boxes it was asked for.
-    QHash<QString, QList<QSize>> _waiting;
+    // Per address on its way, what it was asked for.
+    QHash<QString, QList<Wanted>> _waiting;
     QNetworkAccessManager* _network = nullptr;
     QNetworkDiskCache* _disk = nullptr;
     qint64 _budget = minMemoryBytes;

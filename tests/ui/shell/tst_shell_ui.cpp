@@ -549,6 +549,22 @@ private slots:
         QVERIFY(shows(QPoint(99, 39), Qt::red));
         QVERIFY(shows(QPoint(50, 41), Qt::white));
         window.grabWindow().save(AppScene::outputDir() + QStringLiteral("/screenshot-picture-box.png"));
+
+        // The box goes with its texture; a new box of that picture draws it again, the
+        // round corners included.
+        const QString source = box->source();
+        delete box;
+        QTRY_VERIFY(shows(QPoint(55, 25), Qt::white));
+        box = new CorvaneImage(window.contentItem());
+        box->setPosition(QPointF(10, 10));
+        box->setSize(QSizeF(40, 40));
+        box->setRadius(12);
+        box->setFadeDuration(0);
+        box->setSource(source);
+        QTRY_VERIFY(box->isReady());
+        QTRY_VERIFY(shows(QPoint(30, 30), Qt::blue));
+        QVERIFY(shows(QPoint(11, 11), Qt::white));
+        QVERIFY(shows(QPoint(48, 48), Qt::white));
     }
 };
 

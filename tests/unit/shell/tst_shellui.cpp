@@ -693,11 +693,27 @@ private slots:
         QCOMPARE(cache.cached(url, QSize(40, 40)).size(), QSize(80, 40));
         QVERIFY(cache.cached(url, QSize(60, 60)).isNull());
 
+        // Cut for a box: exactly the box, the corners cut round; kept once under its size and
+        // radius, beside the uncut pictures, and the same pixels for every box that asks.
+        cache.request(url, QSize(20, 20), 6);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, 5000);
+        QCOMPARE(server.requests, 1);
+        const QImage cut = loaded.last().at(2).value<QImage>();
+        QCOMPARE(loaded.last().at(1).toSize(), QSize(20, 20));
+        QCOMPARE(loaded.last().at(3).toReal(), 6.0);
+        QCOMPARE(cut.size(), QSize(20, 20));
+        QCOMPARE(qAlpha(cut.pixel(0, 0)), 0);
+        QCOMPARE(cut.pixelColor(10, 10), QColor(Qt::red));
+        QCOMPARE(cache.cached(url, QSize(20, 20), 6).constBits(), cut.constBits());
+        QCOMPARE(cache.cached(url, QSize(20, 20)).size(), QSize(40, 20));
+        QVERIFY(cache.cached(url, QSize(20, 20), 3).isNull());
+        loaded.clear();
+
         // A new run: memory is empty, the HTTP cache on disk still has it.
         cache.clearMemory();
         QVERIFY(cache.cached(url, QSize(20, 20)).isNull());
         cache.request(url, QSize(20, 20));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 1, 5000);
         QCOMPARE(server.requests, 1);
         {
             ImageCache again;
@@ -712,11 +728,91 @@ private slots:
         server.cacheControl = "no-store";
         const QUrl fresh(server.url(QStringLiteral("/cover/2.png")));
         cache.request(fresh, QSize(20, 20));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 4, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 5000);
         cache.clearMemory();
         cache.request(fresh, QSize(20, 20));
-        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 5, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 3, 5000);
         QCOMPARE(server.requests, 3);
+    }
+
+    // A view that goes, or asks for another size, withdraws what it asked for: that is not
+    // decoded, what another view asked for still is, and nothing failed when nobody is left.
+    void withdrawnRequestsAreNotDecoded() {
+        PictureServer server;
+        server.body = pngBytes(QSize(80, 40), Qt::red);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTemporaryDir disk;
+        ImageCache cache;
+        cache.setDiskFolder(disk.path());
+        QSignalSpy loaded(&cache, &ImageCache::loaded);
+        QSignalSpy failed(&cache, &ImageCache::failed);
+        const QUrl url(server.url(QStringLiteral("/cover/3.png")));
+
+        cache.request(url, QSize(20, 20), 4);
+        cache.request(url, QSize(20, 20), 4); // two views of the same box
+        cache.request(url, QSize(30, 30), 4);
+        cache.withdraw(url, QSize(20, 20), 4); // one of the two goes
+        cache.withdraw(url, QSize(30, 30), 4);
+        QVERIFY(loaded.wait(5000));
+        QTest::qWait(50);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(loaded.front().at(1).toSize(), QSize(20, 20));
+        QVERIFY(cache.cached(url, QSize(30, 30), 4).isNull());
+
+        // Everything withdrawn: no failure, and the bytes stay on disk for the next time.
+        const QUrl other(server.url(QStringLiteral("/cover/4.png")));
+        cache.request(other, QSize(20, 20), 4);
+        cache.withdraw(other, QSize(20, 20), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(server.requests, 2, 5000);
+        QTest::qWait(100);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(failed.count(), 0);
+        cache.request(other, QSize(20, 20), 4);
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 5000);
+        QCOMPARE(server.requests, 2);
+    }
+
+    // Picture boxes of one size and radius share one cut picture; a box made again for a
+    // picture still in memory shows it at once, without asking again.
+    void pictureBoxesShareTheirPicture() {
+        PictureServer server;
+        server.body = pngBytes(QSize(60, 30), Qt::blue);
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        QTemporaryDir disk;
+        auto* cache = kit::ServiceRegistry::current().put(std::make_unique<ImageCache>());
+        cache->setDiskFolder(disk.path());
+        QSignalSpy loaded(cache, &ImageCache::loaded);
+        const QString source = server.url(QStringLiteral("/cover/5.png"));
+        const auto box = [&](qreal radius) {
+            auto* item = new CorvaneImage;
+            item->setSize(QSizeF(24, 24));
+            item->setRadius(radius);
+            item->setSource(source);
+            return std::unique_ptr<CorvaneImage>(item);
+        };
+        auto first = box(6);
+        auto second = box(6);
+        QTRY_VERIFY_WITH_TIMEOUT(first->isReady() && second->isReady(), 5000);
+        QCOMPARE(loaded.count(), 1);
+        QCOMPARE(first->picture().size(), QSize(24, 24));
+        QCOMPARE(first->picture().constBits(), second->picture().constBits());
+
+        first.reset();
+        second.reset();
+        auto again = box(6);
+        QVERIFY(again->isReady());
+        QCOMPARE(again->picture().size(), QSize(24, 24));
+        QCOMPARE(again->picture().pixelColor(12, 12), QColor(Qt::blue));
+
+        // Another radius is another picture; the one shown stays until it comes.
+        again->setRadius(2);
+        QVERIFY(again->isReady());
+        QTRY_COMPARE_WITH_TIMEOUT(loaded.count(), 2, 5000);
+        QCOMPARE(loaded.last().at(3).toReal(), 2.0);
+        QCOMPARE(again->picture().constBits(), cache->cached(QUrl(source), QSize(24, 24), 2).constBits());
+        QCOMPARE(server.requests, 1);
+        again.reset();
+        testsupport::resetRegistry();
     }
 
     void memoryBudgetFollowsTheWindow() {
@@ -771,7 +867,6 @@ private slots:
         QVERIFY(failed.wait(5000));
         QVERIFY(!image.isReady());
 
-        // The same item with a picture: asked for at its own size.
         PictureServer good;
         good.body = jpegBytes(QSize(900, 600), Qt::yellow);
         QVERIFY(good.listen(QHostAddress::LocalHost));
@@ -779,8 +874,9 @@ private slots:
         image.setSource(good.url(QStringLiteral("/cover.jpg")));
         QVERIFY(loaded.wait(5000));
         QTRY_VERIFY(image.isReady());
-        QCOMPARE(loaded.front().at(1).toSize(), CorvaneImage::requestPixels(QSizeF(20, 20), 1.0));
-        QCOMPARE(loaded.front().at(2).value<QImage>().size(), QSize(48, 32));
+        // The same item with a picture: asked for as it is drawn, at its own size.
+        QCOMPARE(loaded.front().at(1).toSize(), QSize(20, 20));
+        QCOMPARE(loaded.front().at(2).value<QImage>().size(), QSize(20, 20));
         testsupport::resetRegistry();
     }
 };
