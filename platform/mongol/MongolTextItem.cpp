@@ -3,9 +3,15 @@
 #include "MongolFonts.h"
 
 #include <QPainter>
+#include <QQuickWindow>
+#include <QSGImageNode>
+
+#include <cmath>
+#include <memory>
 
 MongolTextItem::MongolTextItem(QQuickItem* parent)
-    : QQuickPaintedItem(parent) {
+    : QQuickItem(parent) {
+    setFlag(ItemHasContents);
     setAntialiasing(true);
     m_layout.setFont(defaultFont());
 }
@@ -98,12 +104,14 @@ void MongolTextItem::paint(QPainter* painter) {
 }
 
 void MongolTextItem::componentComplete() {
-    QQuickPaintedItem::componentComplete();
+    QQuickItem::componentComplete();
     relayout();
 }
 
 void MongolTextItem::geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) {
-    QQuickPaintedItem::geometryChange(newGeometry, oldGeometry);
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
     // A new height is a new extent; a height that only follows the implicit one leaves it at 0.
     if (newGeometry.height() != oldGeometry.height() && isComponentComplete()) {
         const int lines = m_layout.lineCount();
@@ -111,4 +119,68 @@ void MongolTextItem::geometryChange(const QRectF& newGeometry, const QRectF& old
         if (lines != m_layout.lineCount())
             emit layoutChanged();
     }
+}
+
+void MongolTextItem::itemChange(ItemChange change, const ItemChangeData& value) {
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged || change == ItemAntialiasingHasChanged)
+        update();
+}
+
+QImage MongolTextItem::paintedImage(qreal devicePixelRatio) {
+    const QSize pixels(int(std::ceil(width() * devicePixelRatio)), int(std::ceil(height() * devicePixelRatio)));
+    if (pixels.isEmpty())
+        return {};
+    QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
+    if (antialiasing())
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                               QPainter::SmoothPixmapTransform);
+    paint(&painter);
+    return image;
+}
+
+namespace {
+
+// The text's image node with the texture it draws, which lives and dies with it on the render
+// side; a new painting replaces the texture.
+class TextNode final : public QSGTransformNode {
+public:
+    ~TextNode() override {
+        // The image node goes before the texture it points to.
+        delete image;
+    }
+    QSGImageNode* image = nullptr;
+    std::unique_ptr<QSGTexture> texture;
+};
+
+} // namespace
+
+QSGNode* MongolTextItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
+    auto* node = static_cast<TextNode*>(oldNode);
+    QQuickWindow* view = window();
+    const QImage image = view ? paintedImage(view->effectiveDevicePixelRatio()) : QImage();
+    if (image.isNull()) {
+        delete node;
+        return nullptr;
+    }
+    // The texture takes the pixels; the image goes once they are uploaded.
+    std::unique_ptr<QSGTexture> texture(view->createTextureFromImage(image));
+    texture->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    const bool added = !node || !node->image;
+    if (!node)
+        node = new TextNode;
+    if (added)
+        node->image = view->createImageNode();
+    node->image->setTexture(texture.get());
+    node->image->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
+    node->image->setRect(QRectF(0, 0, width(), height()));
+    node->texture = std::move(texture);
+    // A node enters the tree with its texture and place: the software renderer looks at it as
+    // soon as it is added.
+    if (added)
+        node->appendChildNode(node->image);
+    return node;
 }

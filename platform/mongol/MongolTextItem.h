@@ -4,13 +4,15 @@
 
 #include <QColor>
 #include <QFont>
-#include <QQuickPaintedItem>
+#include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
 // What the vertical text items share: font, colour, alignment, line limit, the cached layout
 // and its painting. The item's implicit size is the laid-out columns; a height set on the item
-// (explicitly, by anchors or by a layout) is the extent at which columns break.
-class MongolTextItem : public QQuickPaintedItem {
+// (explicitly, by anchors or by a layout) is the extent at which columns break. Every update()
+// paints the item again into an image of its pixels, which becomes its texture; the image is
+// not kept beside the texture (a painted item keeps both), since the next change paints anew.
+class MongolTextItem : public QQuickItem {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
@@ -47,7 +49,11 @@ public:
     Q_INVOKABLE int positionAt(qreal x, qreal y) const;
 
     const MongolTextLayout& textLayout() const { return m_layout; }
-    void paint(QPainter* painter) override;
+    // Draws the item in item coordinates.
+    virtual void paint(QPainter* painter);
+    // The item's pixels at `devicePixelRatio`, as its texture gets them: transparent where
+    // nothing is drawn.
+    QImage paintedImage(qreal devicePixelRatio);
 
     // The font every item starts with: OnonSans at 14 pixels.
     static QFont defaultFont();
@@ -73,6 +79,8 @@ protected:
     virtual QSizeF implicitSizeFor(const QSizeF& textSize) const { return textSize; }
     void componentComplete() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
+    void itemChange(ItemChange change, const ItemChangeData& value) override;
+    QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
 
     MongolTextLayout m_layout;
 
