@@ -3,10 +3,11 @@
 #include "kit/ServiceRegistry.h"
 #include "shell/ImageCache.h"
 
+#include "TextureRectNode.h"
+
 #include <QPainter>
 #include <QPainterPath>
 #include <QQuickWindow>
-#include <QSGImageNode>
 #include <QSGNinePatchNode>
 #include <QSGTexture>
 
@@ -30,8 +31,7 @@ public:
 
     QSGNinePatchNode* tint = nullptr;
     QSGOpacityNode* fade = nullptr;
-    QSGImageNode* picture = nullptr;
-    std::unique_ptr<QSGTexture> pictureTexture;
+    TextureRectNode* picture = nullptr;
 };
 
 } // namespace
@@ -268,16 +268,13 @@ QSGNode* CorvaneImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
         // The picture comes cut for the box; one for an earlier size or radius is stretched
         // to the box until the new one arrives, and is not made into a texture again.
         if (_pictureDirty && (!node->picture || _image.size() == boxPixels(box.size(), dpr))) {
-            QSGTexture* texture = view->createTextureFromImage(_image);
             // A node enters the tree with its texture and place: the software renderer looks
             // at it as soon as it is added.
             const bool added = !node->picture;
             if (added)
-                node->picture = view->createImageNode();
-            node->picture->setTexture(texture);
-            node->pictureTexture.reset(texture);
-            node->picture->setFiltering(QSGTexture::Linear);
-            node->picture->setRect(box);
+                node->picture = new TextureRectNode(view);
+            node->picture->set(std::unique_ptr<QSGTexture>(view->createTextureFromImage(_image)), box,
+                               QSGTexture::Linear);
             if (added)
                 node->fade->appendChildNode(node->picture);
             _pictureDirty = false;
@@ -289,7 +286,6 @@ QSGNode* CorvaneImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
         delete node->fade;
         node->fade = nullptr;
         node->picture = nullptr;
-        node->pictureTexture.reset();
         _pictureDirty = true;
     }
     return node;

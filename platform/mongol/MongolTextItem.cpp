@@ -1,10 +1,10 @@
 #include "MongolTextItem.h"
 
 #include "MongolFonts.h"
+#include "TextureRectNode.h"
 
 #include <QPainter>
 #include <QQuickWindow>
-#include <QSGImageNode>
 
 #include <cmath>
 #include <memory>
@@ -142,45 +142,18 @@ QImage MongolTextItem::paintedImage(qreal devicePixelRatio) {
     return image;
 }
 
-namespace {
-
-// The text's image node with the texture it draws, which lives and dies with it on the render
-// side; a new painting replaces the texture.
-class TextNode final : public QSGTransformNode {
-public:
-    ~TextNode() override {
-        // The image node goes before the texture it points to.
-        delete image;
-    }
-    QSGImageNode* image = nullptr;
-    std::unique_ptr<QSGTexture> texture;
-};
-
-} // namespace
-
 QSGNode* MongolTextItem::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
-    auto* node = static_cast<TextNode*>(oldNode);
+    auto* node = static_cast<TextureRectNode*>(oldNode);
     QQuickWindow* view = window();
     const QImage image = view ? paintedImage(view->effectiveDevicePixelRatio()) : QImage();
     if (image.isNull()) {
         delete node;
         return nullptr;
     }
-    // The texture takes the pixels; the image goes once they are uploaded.
-    std::unique_ptr<QSGTexture> texture(view->createTextureFromImage(image));
-    texture->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
-    const bool added = !node || !node->image;
     if (!node)
-        node = new TextNode;
-    if (added)
-        node->image = view->createImageNode();
-    node->image->setTexture(texture.get());
-    node->image->setFiltering(smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
-    node->image->setRect(QRectF(0, 0, width(), height()));
-    node->texture = std::move(texture);
-    // A node enters the tree with its texture and place: the software renderer looks at it as
-    // soon as it is added.
-    if (added)
-        node->appendChildNode(node->image);
+        node = new TextureRectNode(view);
+    // The texture takes the pixels; the image goes once they are uploaded.
+    node->set(std::unique_ptr<QSGTexture>(view->createTextureFromImage(image)), QRectF(0, 0, width(), height()),
+              smooth() ? QSGTexture::Linear : QSGTexture::Nearest);
     return node;
 }
