@@ -8,8 +8,6 @@
 #include <atomic>
 #include <memory>
 
-
-
 // Tells which of a window's frames show the items as they are now. The threaded renderer also
 // presents frames of its own, for animations that run on its thread (a spinning progress
 // indicator), without taking over what changed in the items: those frames still show the
