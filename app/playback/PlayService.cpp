@@ -392,6 +392,11 @@ void PlayService::_open(const SongDetailBo& song, const QString& address, bool p
     _player->open(address, play);
 }
 
+void PlayService::prepareForCurrentSong() {
+    if (!_closed && !_currentSong->id.isEmpty())
+        _prepareEngine();
+}
+
 void PlayService::_prepareEngine() {
     if (_player)
         _player->prepare();

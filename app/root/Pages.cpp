@@ -1,6 +1,7 @@
 #include "root/Pages.h"
 
 
+#include "playback/PlayService.h"
 #include "screens/AlbumController.h"
 #include "screens/AlbumsController.h"
 #include "screens/HomeController.h"
@@ -67,9 +68,15 @@ kit::RoutePage home() {
     entry.component = screen("Home");
     entry.binding = [](const kit::RouteParameters&) {
         kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-        BaseController::put(std::make_unique<HomeController>(*registry.find<JumpNavigation>(),
-                                                             *registry.find<PrivacyConsent>(),
-                                                             registry.find<UpdateCheck>()));
+        HomeController* home = BaseController::put(std::make_unique<HomeController>(
+            *registry.find<JumpNavigation>(), *registry.find<PrivacyConsent>(), registry.find<UpdateCheck>()));
+        // A song restored from the last run gets its engine once start-up has drawn the home
+        // page (earlier, the engine's library would hold the dynamic loader's lock while the UI
+        // thread still loads plug-ins); a run with nothing queued loads it on the first play.
+        QObject::connect(home, &HomeController::sectionsDrawn, home, [] {
+            if (PlayService* player = PlayService::find())
+                player->prepareForCurrentSong();
+        });
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
         return kit::ServiceRegistry::current().find<HomeController>();

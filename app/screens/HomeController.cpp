@@ -68,6 +68,7 @@ void HomeController::onFrameDrawn() {
         // The start-up benchmark waits for this line: the first frame with the sections in it.
         qCDebug(lcScreens) << "home page drawn with" << _drawnSections << "sections";
         _setDrawnPending(false);
+        emit sectionsDrawn();
     }
     if (_started)
         return;

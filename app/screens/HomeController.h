@@ -70,6 +70,8 @@ signals:
     void startedChanged();
     void consentedChanged();
     void awaitingFrameChanged();
+    // A frame with the loaded sections in it has been drawn (after every load that shows some).
+    void sectionsDrawn();
 
 private:
     using Reply = QCoro::Task<std::optional<QList<HomeModule>>>;
