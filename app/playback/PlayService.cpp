@@ -12,7 +12,6 @@
 #include <QJSEngine>
 #include <QPointer>
 
-
 #include <algorithm>
 #include <cmath>
 #include <random>

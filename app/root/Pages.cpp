@@ -1,6 +1,5 @@
 #include "root/Pages.h"
 
-
 #include "playback/PlayService.h"
 #include "screens/AlbumController.h"
 #include "screens/AlbumsController.h"

@@ -8,7 +8,6 @@
 
 #include <QPointer>
 
-
 #include <algorithm>
 #include <chrono>
 

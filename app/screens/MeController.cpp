@@ -10,7 +10,6 @@
 
 #include <QPointer>
 
-
 #include <chrono>
 
 using namespace std::chrono_literals;

@@ -6,7 +6,6 @@
 #include "TextureRectNode.h"
 
 #include <QPainter>
-#include <QPainterPath>
 #include <QQuickWindow>
 #include <QSGNinePatchNode>
 #include <QSGTexture>
@@ -105,7 +104,7 @@ void CorvaneImage::_fetch() {
     const qreal dpr = window() ? window()->effectiveDevicePixelRatio() : 1.0;
     const QSize box = boxPixels(size(), dpr);
     const qreal radius = _cutRadius(dpr);
-    if (box.isEmpty() || (box == _box && qFuzzyCompare(radius + 1, _boxRadius + 1)))
+    if (box.isEmpty() || (box == _box && ImageCache::sameRadius(radius, _boxRadius)))
         return;
     ImageCache* cache = _imageCache();
     if (!cache)
@@ -146,7 +145,7 @@ void CorvaneImage::itemChange(ItemChange change, const ItemChangeData& value) {
 }
 
 void CorvaneImage::_onLoaded(const QUrl& url, QSize box, const QImage& image, qreal radius) {
-    if (url == _url && box == _box && radius >= 0 && qFuzzyCompare(radius + 1, _boxRadius + 1)) {
+    if (url == _url && box == _box && radius >= 0 && ImageCache::sameRadius(radius, _boxRadius)) {
         _pending = false;
         _setImage(image, !isReady());
     }
@@ -192,14 +191,6 @@ void CorvaneImage::setFadeDuration(int ms) {
         return;
     _fade.setDuration(std::max(0, ms));
     emit fadeDurationChanged();
-}
-
-QRectF CorvaneImage::coverSource(QSizeF imageSize, QSizeF boxSize) {
-    return ImageCache::coverSource(imageSize, boxSize);
-}
-
-QImage CorvaneImage::roundedPicture(const QImage& image, QSize pixels, qreal radius) {
-    return ImageCache::cut(image, pixels, radius);
 }
 
 QImage CorvaneImage::roundedPatch(const QColor& color, qreal radius) {

@@ -43,19 +43,12 @@ public:
     void setFadeDuration(int ms);
     bool isReady() const { return !_image.isNull(); }
 
-    // The part of an image of `imageSize` that covers a box of `boxSize` (centred crop).
-    static QRectF coverSource(QSizeF imageSize, QSizeF boxSize);
-
     // The pixels asked for a box of `size` at `devicePixelRatio`: rounded up to whole steps,
     // so that a box that changes a little does not ask again (for pictures drawn inside a box
     // rather than cut to it).
     static QSize requestPixels(QSizeF size, qreal devicePixelRatio);
     // The pixels of a box of `size` at `devicePixelRatio`: what its picture is cut to.
     static QSize boxPixels(QSizeF size, qreal devicePixelRatio);
-
-    // What the box of `pixels` shows of `image`: scaled to cover it, the overflow cropped, the
-    // corners cut round with `radius` pixels and left transparent.
-    static QImage roundedPicture(const QImage& image, QSize pixels, qreal radius);
 
     // The picture drawn now (shared with the picture cache); null while there is none.
     QImage picture() const { return _image; }

@@ -267,8 +267,7 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
         const QList<Wanted> wants = _waiting.value(key);
         QList<Wanted> done;
         for (const Wanted& want : wants) {
-            const QList<Wanted> now = _waiting.value(key);
-            if (std::none_of(now.begin(), now.end(), [&](const Wanted& w) { return w.same(want.box, want.radius); }))
+            if (!_asks(_waiting.value(key), want))
                 continue;
             anyWanted = true;
             const Decoded decoded =
@@ -288,10 +287,7 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
         if (!error.isEmpty())
             break;
         QList<Wanted>& left = _waiting[key];
-        left.removeIf([&](const Wanted& want) {
-            return std::any_of(done.begin(), done.end(),
-                               [&](const Wanted& d) { return d.same(want.box, want.radius); });
-        });
+        left.removeIf([&](const Wanted& want) { return _asks(done, want); });
         if (left.isEmpty())
             break;
     }
@@ -308,6 +304,10 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
                                      << error;
         emit failed(url);
     }
+}
+
+bool ImageCache::_asks(const QList<Wanted>& list, const Wanted& want) {
+    return std::any_of(list.begin(), list.end(), [&](const Wanted& w) { return w.same(want.box, want.radius); });
 }
 
 void ImageCache::_settled() {

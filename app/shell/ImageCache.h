@@ -71,6 +71,8 @@ public:
     // What a box of `pixels` shows of `image`: scaled to cover it, the overflow cropped, the
     // corners cut round with `radius` pixels and left transparent.
     static QImage cut(const QImage& image, QSize pixels, qreal radius);
+    // Whether two radii (or `uncut`) ask for the same picture.
+    static bool sameRadius(qreal a, qreal b) { return qFuzzyCompare(a + 2, b + 2); }
 
     // The picture for `url` in `box` pixels (cut with `radius`, or uncut) when it is in memory
     // (null otherwise).
@@ -105,8 +107,10 @@ private:
         QSize box;
         qreal radius = uncut;
         int requests = 0;
-        bool same(QSize b, qreal r) const { return box == b && qFuzzyCompare(radius + 2, r + 2); }
+        bool same(QSize b, qreal r) const { return box == b && sameRadius(radius, r); }
     };
+    // Whether `list` asks for what `want` asks for.
+    static bool _asks(const QList<Wanted>& list, const Wanted& want);
     static QString _key(const QUrl& url, QSize box, qreal radius);
     QCoro::Task<> _load(QUrl url);
     QCoro::Task<QByteArray> _download(QUrl url);

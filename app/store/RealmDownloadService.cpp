@@ -147,8 +147,7 @@ QCoro::Task<> RealmDownloadService::_performDownloadIfNeed() {
         }
         const QString temporary = local + QStringLiteral("temp");
         const TransferResult result = co_await _transfer(record.path, temporary);
-        // Closed mid-transfer: the record stays as it is, the partial file is gone.
-        if (!self || result.outcome == Transfer::closed)
+        if (!self)
             co_return;
 
         switch (result.outcome) {
@@ -182,9 +181,11 @@ QCoro::Task<> RealmDownloadService::_performDownloadIfNeed() {
                 db.setDownloadState(record.id, DownloadDo::failed);
             }
             break;
+        case Transfer::closed:
+            // Closed mid-transfer: the record stays as it is, the partial file is gone.
+            co_return;
         case Transfer::otherStatus:
         case Transfer::failed:
-        case Transfer::closed:
             QFile::remove(temporary);
             db.setDownloadState(record.id, DownloadDo::failed);
             break;

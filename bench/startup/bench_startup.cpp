@@ -5,10 +5,11 @@
 // policy has already been agreed to, and a bare Qt Quick window as often. For every start it
 // reports the time from starting the process to its first frame on the screen (the render
 // loop's own log; a pass that drew nothing does not count), to Tavelo's "home page drawn" line
-// (the first frame with the sections in it), the resident memory and CPU time 5 s after the first frame and the peak resident memory
-// until then; then, for Tavelo, it turns the mouse wheel over the home page until the page and
-// every strip of cards that passed under the pointer have reached their ends, and reads the
-// resident memory again once the pictures have settled; then the medians. Each --fault is added to the
+// (the first frame with the sections in it), the resident memory and CPU time 5 s after the
+// first frame and the peak resident memory until then; then, for Tavelo, it turns the mouse
+// wheel over the home page until the page and every strip of cards that passed under the
+// pointer have reached their ends, and reads the resident memory again once the pictures have
+// settled; then the medians. Each --fault is added to the
 // service's fault table first, e.g. every cover a large picture:
 //   --fault '{"path": "/img/*", "kind": "picture", "width": 5600, "height": 5600, "times": 0}'
 // Run it under a session bus (dbus-run-session) to include the desktop media session.

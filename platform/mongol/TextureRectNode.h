@@ -36,24 +36,24 @@ public:
     // once it has its texture and place: the software renderer looks at it at once.
     void set(std::unique_ptr<QSGTexture> texture, const QRectF& rect, QSGTexture::Filtering filtering) {
         texture->setFiltering(filtering);
+        QSGNode* drawing = nullptr;
         if (_image) {
             _image->setTexture(texture.get());
             _image->setFiltering(filtering);
-            _image->setRect(rect);
-            if (!_image->parent())
-                appendChildNode(_image);
+            drawing = _image;
         } else {
             _material.setTexture(texture.get());
             _material.setFiltering(filtering);
             _drawn->markDirty(QSGNode::DirtyMaterial);
-            _texture = std::move(texture);
+            // The new texture's part of its atlas may differ: the geometry is laid out again.
             _rect = QRectF();
-            setRect(rect);
-            if (!_drawn->parent())
-                appendChildNode(_drawn);
-            return;
+            drawing = _drawn;
         }
+        // The one drawn before goes only now that nothing points to it.
         _texture = std::move(texture);
+        setRect(rect);
+        if (!drawing->parent())
+            appendChildNode(drawing);
     }
     void setRect(const QRectF& rect) {
         if (_image) {

@@ -627,7 +627,7 @@ private slots:
         QFETCH(QSizeF, image);
         QFETCH(QSizeF, box);
         QFETCH(QRectF, source);
-        QCOMPARE(CorvaneImage::coverSource(image, box), source);
+        QCOMPARE(ImageCache::coverSource(image, box), source);
     }
 
     // Picture headers: a picture is decoded to just cover its box, never up, and one whose
