@@ -154,6 +154,8 @@ void CorvaneImage::_onLoaded(const QUrl& url, QSize box, const QImage& image, qr
 void CorvaneImage::_setImage(const QImage& image, bool fade) {
     const bool wasReady = isReady();
     _image = image;
+    // Every picture set is the one asked for last.
+    _imageRadius = _boxRadius;
     _pictureDirty = true;
     if (fade && _fade.duration() > 0) {
         _imageOpacity = 0;
@@ -258,7 +260,8 @@ QSGNode* CorvaneImage::updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData*) {
         }
         // The picture comes cut for the box; one for an earlier size or radius is stretched
         // to the box until the new one arrives, and is not made into a texture again.
-        if (_pictureDirty && (!node->picture || _image.size() == boxPixels(box.size(), dpr))) {
+        if (_pictureDirty && (!node->picture || (_image.size() == boxPixels(box.size(), dpr) &&
+                                                 ImageCache::sameRadius(_imageRadius, _cutRadius(dpr))))) {
             // A node enters the tree with its texture and place: the software renderer looks
             // at it as soon as it is added.
             const bool added = !node->picture;

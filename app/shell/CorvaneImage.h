@@ -88,8 +88,10 @@ private:
     QSize _box;
     qreal _boxRadius = 0;
     bool _pending = false;
-    // The cut picture (shared with the cache); the node makes its texture from it.
+    // The cut picture (shared with the cache) and the corner radius it was cut with; the node
+    // makes its texture from it once it fits the box as it is now.
     QImage _image;
+    qreal _imageRadius = 0;
     qreal _imageOpacity = 1;
     // What the node must make again: the picture's texture, the tint's.
     bool _pictureDirty = true;
