@@ -158,9 +158,10 @@ private slots:
         if (firstStart) {
             const std::optional<QRect> agree = app.waitForItem(QStringLiteral("agreeButton"), startTimeoutMs);
             QVERIFY2(agree, "the privacy dialog did not show");
-            _x.grab().save(shotPath(QStringLiteral("privacy")));
             if (idle)
                 QVERIFY2(restsFor3s(app), "drawing under the privacy dialog");
+            // Once it has rested: the probe lists the dialog's button before its first frame.
+            _x.grab().save(shotPath(QStringLiteral("privacy")));
             QVERIFY(_x.click(agree->center()));
             QTRY_VERIFY_WITH_TIMEOUT(!app.showsItem(QStringLiteral("agreeButton")), 10000);
         } else {
