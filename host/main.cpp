@@ -2,6 +2,7 @@
 #include "HostVersion.h"
 #include "MainWindow.h"
 #include "QuitOnSignal.h"
+#include "RendererChoice.h"
 #include "SceneProbe.h"
 #include "SingleInstance.h"
 #include "root/RunApp.h"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
         return 0;
     QuitOnSignal quitOnSignal;
 
+    // Before the first window: the renderer it draws with.
+    renderer::chooseBeforeFirstWindow();
     // Before the window exists: custom frame and hidden at start-up.
     auto frame = std::make_unique<WindowFrame>();
     frame->configure(WindowFrame::CustomFrame | WindowFrame::HiddenAtStartup);

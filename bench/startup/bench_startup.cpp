@@ -1,16 +1,22 @@
-// bench_startup [--runs N] [--program PATH] [--fault JSON]...
+// bench_startup [--runs N] [--program PATH] [--renderers LIST] [--fault JSON]...
 //
-// Starts the stand-in service and a private X server once, then, under the OpenGL and the
-// software renderer, starts Tavelo N times (5 by default) in a fresh profile where the privacy
-// policy has already been agreed to, and a bare Qt Quick window as often. For every start it
-// reports the time from starting the process to its first frame on the screen (the render
-// loop's own log; a pass that drew nothing does not count), to Tavelo's "home page drawn" line
-// (the first frame with the sections in it), the resident memory and CPU time 5 s after the
-// first frame and the peak resident memory until then; then, for Tavelo, it turns the mouse
-// wheel over the home page until the page and every strip of cards that passed under the
+// Starts the stand-in service and a private X server once, then, for each renderer, starts
+// Tavelo N times (5 by default) in a fresh profile where the privacy policy has already been
+// agreed to, and a bare Qt Quick window as often. The renderers (--renderers, comma-separated,
+// all by default):
+//   default   nothing set: the bare window draws with Qt's default, OpenGL, and Tavelo with what
+//             it chooses for this display (the software renderer where OpenGL would draw on the
+//             processor, as on this X server)
+//   opengl    both told to draw with OpenGL (QSG_RHI_BACKEND=opengl)
+//   software  both told to draw with Qt Quick's software renderer (QT_QUICK_BACKEND=software)
+// For every start it reports the time from starting the process to its first frame on the screen
+// (the render loop's own log; a pass that drew nothing does not count), to Tavelo's "home page
+// drawn" line (the first frame with the sections in it), the resident memory and CPU time 5 s
+// after the first frame and the peak resident memory until then; then, for Tavelo, it turns the
+// mouse wheel over the home page until the page and every strip of cards that passed under the
 // pointer have reached their ends, and reads the resident memory again once the pictures have
-// settled; then the medians. Each --fault is added to the
-// service's fault table first, e.g. every cover a large picture:
+// settled; then the medians. Each --fault is added to the service's fault table first, e.g.
+// every cover a large picture:
 //   --fault '{"path": "/img/*", "kind": "picture", "width": 5600, "height": 5600, "times": 0}'
 // Run it under a session bus (dbus-run-session) to include the desktop media session.
 #include "DesktopRun.h"
@@ -85,7 +91,18 @@ template <class T> T median(std::vector<T> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::optional<Run> runOnce(const QString& program, bool tavelo, const QString& backend,
+struct Renderer {
+    const char* name;
+    const char* variable; // NAME=VALUE for both programs, or nothing
+};
+
+constexpr Renderer renderers[] = {
+    {"default", nullptr},
+    {"opengl", "QSG_RHI_BACKEND=opengl"},
+    {"software", "QT_QUICK_BACKEND=software"},
+};
+
+std::optional<Run> runOnce(const QString& program, bool tavelo, const Renderer& renderer,
                            const QString& display, XSession& x, const QStringList& serverEnvironment) {
     QTemporaryDir profile;
     if (!profile.isValid())
@@ -104,7 +121,8 @@ std::optional<Run> runOnce(const QString& program, bool tavelo, const QString& b
     options.display = display;
     options.profile = profile.path();
     options.environment = serverEnvironment;
-    options.quickBackend = backend;
+    if (renderer.variable)
+        options.environment << QString::fromLatin1(renderer.variable);
     options.probe = false;
     if (!process.start(options))
         return std::nullopt;
@@ -161,9 +179,23 @@ int main(int argc, char** argv) {
     const QCommandLineOption faultOption(
         QStringLiteral("fault"), QStringLiteral("A fault for the service's table (JSON); repeatable."),
         QStringLiteral("json"));
-    parser.addOptions({runsOption, programOption, faultOption});
+    const QCommandLineOption renderersOption(
+        QStringLiteral("renderers"), QStringLiteral("Which renderers: default, opengl, software."),
+        QStringLiteral("list"), QStringLiteral("default,opengl,software"));
+    parser.addOptions({runsOption, programOption, renderersOption, faultOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
+    std::vector<Renderer> chosen;
+    for (const QString& name : parser.value(renderersOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const auto known = std::find_if(std::begin(renderers), std::end(renderers), [&](const Renderer& r) {
+            return name.trimmed() == QLatin1String(r.name);
+        });
+        if (known == std::end(renderers)) {
+            std::fprintf(stderr, "unknown renderer %s: default, opengl or software\n", qPrintable(name));
+            return 1;
+        }
+        chosen.push_back(*known);
+    }
 
     VirtualDisplay display;
     if (!display.start()) {
@@ -190,18 +222,18 @@ int main(int argc, char** argv) {
         }
     }
     // One start to warm the service (its pictures are made on first request) and the disk.
-    runOnce(parser.value(programOption), true, QString(), display.name(), x, server.clientEnvironment());
+    runOnce(parser.value(programOption), true, renderers[0], display.name(), x, server.clientEnvironment());
 
     std::printf("%-9s %-8s %10s %10s %9s %9s %9s %12s   (medians of %d)\n", "renderer", "program",
                 "window ms", "home ms", "RSS MiB", "peak MiB", "CPU ms", "scrolled MiB", runs);
-    for (const QString& backend : {QString(), QStringLiteral("software")}) {
+    for (const Renderer& renderer : chosen) {
         for (const bool tavelo : {true, false}) {
             std::vector<double> window, home, cpu;
             std::vector<qint64> rss, peak, scrolled;
             for (int i = 0; i < runs; ++i) {
                 const std::optional<Run> run =
                     runOnce(tavelo ? parser.value(programOption) : QStringLiteral(BARE_PROGRAM), tavelo,
-                            backend, display.name(), x, server.clientEnvironment());
+                            renderer, display.name(), x, server.clientEnvironment());
                 if (!run) {
                     std::fprintf(stderr, "a start failed\n");
                     return 1;
@@ -216,10 +248,9 @@ int main(int argc, char** argv) {
             // The bare window has nothing to scroll.
             const QByteArray scrolledText =
                 tavelo ? QByteArray::number(median(scrolled) / 1024.0, 'f', 1) : QByteArray("-");
-            std::printf("%-9s %-8s %10.0f %10.0f %9.1f %9.1f %9.0f %12s\n",
-                        backend.isEmpty() ? "OpenGL" : "software", tavelo ? "Tavelo" : "bare", median(window),
-                        median(home), median(rss) / 1024.0, median(peak) / 1024.0, median(cpu),
-                        scrolledText.constData());
+            std::printf("%-9s %-8s %10.0f %10.0f %9.1f %9.1f %9.0f %12s\n", renderer.name,
+                        tavelo ? "Tavelo" : "bare", median(window), median(home), median(rss) / 1024.0,
+                        median(peak) / 1024.0, median(cpu), scrolledText.constData());
             std::fflush(stdout);
         }
     }

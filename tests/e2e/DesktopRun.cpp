@@ -61,6 +61,9 @@ bool TaveloRun::start(const Options& options) {
     // What the test runner sets for offscreen unit tests does not apply to a real desktop run.
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.remove(QStringLiteral("QSG_RHI_BACKEND"));
+    env.remove(QStringLiteral("TAVELO_RENDERER"));
+    env.remove(QStringLiteral("LIBGL_ALWAYS_SOFTWARE"));
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("DISPLAY"), options.display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));

@@ -36,7 +36,8 @@ public:
         QString display;
         QString profile;
         QStringList environment; // NAME=VALUE, added last
-        // Empty: the default (OpenGL); "software" for the software renderer.
+        // QT_QUICK_BACKEND: empty leaves the renderer to the program; "software" forces Qt Quick's
+        // software renderer.
         QString quickBackend;
         // The scene probe costs a walk over the items after frames: measurements leave it off.
         bool probe = true;

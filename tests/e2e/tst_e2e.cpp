@@ -1,5 +1,5 @@
 // The real program on a desktop, as a user meets it: the built Tavelo on a private X server
-// with the default OpenGL renderer, a private session bus and the stand-in service. Each
+// (whose OpenGL is Mesa's software one), a private session bus and the stand-in service. Each
 // scenario starts it, acts with real clicks, closes it the way a window manager does and
 // checks that it ends at once with 0 and leaves no process behind. The scenarios run in order
 // on one profile, so that later starts find what earlier ones left (consent, queue).
@@ -99,12 +99,19 @@ private slots:
         QTest::addColumn<bool>("restoredQueue"); // the song of the first start comes back
         QTest::addColumn<bool>("idle");          // the settled page draws nothing for 3 s
         QTest::addColumn<int>("homeDelayMs");    // the home page's answer is late: it shows loading
+        QTest::addColumn<QString>("renderer");   // TAVELO_RENDERER; empty lets the program choose
 
         // The first start has no carousel, so that it can also be checked for rest: under the
         // privacy dialog and on the settled page before the song.
-        QTest::newRow("first start: consent, home, a song") << true << true << false << false << true << 0;
-        QTest::newRow("second start: the queue comes back") << false << false << true << true << false << 0;
-        QTest::newRow("at rest after a slow load") << false << false << false << true << true << 1500;
+        // On this display OpenGL draws on the processor, so the program chooses the software
+        // renderer; the last start is told to draw with OpenGL, whose threaded render loop has
+        // its own ways of drawing when nothing changes.
+        QTest::newRow("first start: consent, home, a song")
+            << true << true << false << false << true << 0 << QString();
+        QTest::newRow("second start: the queue comes back")
+            << false << false << true << true << false << 0 << QString();
+        QTest::newRow("with OpenGL: at rest after a slow load")
+            << false << false << false << true << true << 1500 << QStringLiteral("opengl");
     }
 
     void scenarios() {
@@ -114,6 +121,7 @@ private slots:
         QFETCH(bool, restoredQueue);
         QFETCH(bool, idle);
         QFETCH(int, homeDelayMs);
+        QFETCH(QString, renderer);
         if (restoredQueue && _playedTrack.isEmpty())
             QSKIP("needs the first scenario, which played nothing");
 
@@ -140,6 +148,8 @@ private slots:
         options.environment = _server.clientEnvironment();
         // The sanitizer build draws with Qt Quick's software renderer (see CMakeLists.txt).
         options.quickBackend = qEnvironmentVariable("TAVELO_E2E_QUICK_BACKEND");
+        if (!renderer.isEmpty())
+            options.environment << QStringLiteral("TAVELO_RENDERER=") + renderer;
         QVERIFY(app.start(options));
         auto failed = qScopeGuard([&] {
             if (QTest::currentTestFailed()) {
@@ -178,6 +188,15 @@ private slots:
                      "a carousel though the page has no banners");
         }
         _x.grab().save(shotPath(QStringLiteral("home")));
+        if (options.quickBackend.isEmpty()) {
+            // The software loop says "Frame rendered with", the OpenGL ones "frame rendered in".
+            const bool software = renderer.isEmpty();
+            QVERIFY2(app.output().contains("drawing with the software renderer") == software,
+                     software ? "the program kept OpenGL on a display without direct rendering"
+                              : "the program chose the software renderer though told to draw with OpenGL");
+            QCOMPARE(app.output().contains("Frame rendered with"), software);
+            QCOMPARE(app.output().contains("frame rendered in"), !software);
+        }
 
         if (idle)
             QVERIFY2(restsFor3s(app), "drawing on the settled home page");
