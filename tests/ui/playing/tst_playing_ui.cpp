@@ -371,7 +371,8 @@ private slots:
                     scene.find(QStringLiteral("playingSheet"))->y() == 0);
         scene.click(scene.find(QStringLiteral("collapseButton")));
         QTRY_VERIFY_WITH_TIMEOUT(testsupport::navigator()->dialogCount() == 0, 3000);
-        QVERIFY(!page->playingShowing());
+        // The page's opener resumes from the closed dialog on the next turn of the event loop.
+        QTRY_VERIFY(!page->playingShowing());
     }
 
     void theQueuePanel() {
