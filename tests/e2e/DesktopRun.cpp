@@ -7,6 +7,9 @@
 #include <QProcessEnvironment>
 #include <QThread>
 
+#include <csignal>
+#include <sys/prctl.h>
+
 VirtualDisplay::~VirtualDisplay() {
     if (_process.state() != QProcess::NotRunning) {
         _process.terminate();
@@ -18,6 +21,8 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 bool VirtualDisplay::start(QSize screen) {
+    // A test or benchmark killed from outside takes its X server with it.
+    _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
     // The server writes its display number on the descriptor it is given: here its stdout.
     _process.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -44,6 +49,8 @@ TaveloRun::TaveloRun(QObject* parent)
     : QObject(parent) {
     _process.setProcessChannelMode(QProcess::MergedChannels);
     connect(&_process, &QProcess::readyRead, this, [this] { _output += _process.readAll(); });
+    // A test or benchmark killed from outside takes its program with it.
+    _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
 }
 
 TaveloRun::~TaveloRun() {

@@ -9,10 +9,19 @@
 #include <QNetworkReply>
 #include <QTimer>
 
+#ifdef Q_OS_LINUX
+#include <csignal>
+#include <sys/prctl.h>
+#endif
+
 DevServerProcess::DevServerProcess(QObject* parent)
     : QObject(parent) {
     _process.setProcessChannelMode(QProcess::SeparateChannels);
     _process.setReadChannel(QProcess::StandardOutput);
+#ifdef Q_OS_LINUX
+    // A test killed from outside takes its service with it.
+    _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+#endif
 }
 
 DevServerProcess::~DevServerProcess() {
