@@ -1,15 +1,17 @@
-// bench_idle [--seconds N] [--program PATH]
+// bench_idle [--seconds N] [--program PATH] [--renderers LIST]
 //
 // The real program at rest: on a private X server, against the stand-in service, in a fresh
 // profile where the privacy policy is agreed to. Once its home page is drawn and has had 3 s
 // to settle (pictures), it counts for N seconds (10 by default) the frames its render loop
-// reports and the CPU time the process uses. Four runs: the OpenGL and the software renderer,
-// each with the home page's carousel and without it (the stand-in leaves the banners out).
+// reports and the CPU time the process uses. Two runs a renderer (default, opengl, software: see
+// bench/common/Renderers.h), with the home page's carousel and without it (the stand-in leaves
+// the banners out).
 // Run it under a session bus (dbus-run-session) to include the desktop media session.
 #include "DesktopRun.h"
 #include "DevServerProcess.h"
 #include "HostVersion.h"
 #include "ProcessFigures.h"
+#include "Renderers.h"
 #include "XSession.h"
 
 #include <QCommandLineParser>
@@ -30,9 +32,15 @@ int main(int argc, char** argv) {
                                            QStringLiteral("n"), QStringLiteral("10"));
     const QCommandLineOption programOption(QStringLiteral("program"), QStringLiteral("The Tavelo program."),
                                            QStringLiteral("path"), QStringLiteral(TAVELO_PROGRAM));
-    parser.addOptions({secondsOption, programOption});
+    const QCommandLineOption renderersOption(QStringLiteral("renderers"),
+                                             QStringLiteral("Which renderers: default, opengl, software."),
+                                             QStringLiteral("list"), allRendererNames());
+    parser.addOptions({secondsOption, programOption, renderersOption});
     parser.process(app);
     const int seconds = std::max(1, parser.value(secondsOption).toInt());
+    const std::optional<std::vector<BenchRenderer>> chosen = renderersNamed(parser.value(renderersOption));
+    if (!chosen)
+        return 1;
 
     VirtualDisplay display;
     if (!display.start()) {
@@ -51,7 +59,7 @@ int main(int argc, char** argv) {
     }
 
     std::printf("%-9s %-17s %10s %12s\n", "renderer", "home page", "frames", "CPU ms");
-    for (const QString& backend : {QString(), QStringLiteral("software")}) {
+    for (const BenchRenderer& renderer : *chosen) {
         for (const bool carousel : {true, false}) {
             server.control("POST", QStringLiteral("home"),
                            {{QStringLiteral("hiddenTypes"), carousel ? QJsonArray() : QJsonArray{1}}});
@@ -69,7 +77,8 @@ int main(int argc, char** argv) {
             options.display = display.name();
             options.profile = profile.path();
             options.environment = server.clientEnvironment();
-            options.quickBackend = backend;
+            if (renderer.variable)
+                options.environment << QString::fromLatin1(renderer.variable);
             options.probe = false;
             if (!run.start(options) || !run.waitForOutput("home page drawn", 60000)) {
                 std::fprintf(stderr, "no home page; the program said:\n%s\n",
@@ -80,7 +89,7 @@ int main(int argc, char** argv) {
             const int frames = run.framesRendered();
             const double cpu = cpuMs(run.pid());
             waitMs(seconds * 1000);
-            std::printf("%-9s %-17s %10d %12.0f\n", backend.isEmpty() ? "OpenGL" : "software",
+            std::printf("%-9s %-17s %10d %12.0f\n", renderer.name,
                         carousel ? "with carousel" : "without carousel", run.framesRendered() - frames,
                         cpuMs(run.pid()) - cpu);
             std::fflush(stdout);

@@ -23,6 +23,7 @@
 #include "DevServerProcess.h"
 #include "HostVersion.h"
 #include "ProcessFigures.h"
+#include "Renderers.h"
 #include "XSession.h"
 
 #include <QCommandLineParser>
@@ -91,18 +92,7 @@ template <class T> T median(std::vector<T> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-struct Renderer {
-    const char* name;
-    const char* variable; // NAME=VALUE for both programs, or nothing
-};
-
-constexpr Renderer renderers[] = {
-    {"default", nullptr},
-    {"opengl", "QSG_RHI_BACKEND=opengl"},
-    {"software", "QT_QUICK_BACKEND=software"},
-};
-
-std::optional<Run> runOnce(const QString& program, bool tavelo, const Renderer& renderer,
+std::optional<Run> runOnce(const QString& program, bool tavelo, const BenchRenderer& renderer,
                            const QString& display, XSession& x, const QStringList& serverEnvironment) {
     QTemporaryDir profile;
     if (!profile.isValid())
@@ -179,23 +169,15 @@ int main(int argc, char** argv) {
     const QCommandLineOption faultOption(
         QStringLiteral("fault"), QStringLiteral("A fault for the service's table (JSON); repeatable."),
         QStringLiteral("json"));
-    const QCommandLineOption renderersOption(
-        QStringLiteral("renderers"), QStringLiteral("Which renderers: default, opengl, software."),
-        QStringLiteral("list"), QStringLiteral("default,opengl,software"));
+    const QCommandLineOption renderersOption(QStringLiteral("renderers"),
+                                             QStringLiteral("Which renderers: default, opengl, software."),
+                                             QStringLiteral("list"), allRendererNames());
     parser.addOptions({runsOption, programOption, renderersOption, faultOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    std::vector<Renderer> chosen;
-    for (const QString& name : parser.value(renderersOption).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
-        const auto known = std::find_if(std::begin(renderers), std::end(renderers), [&](const Renderer& r) {
-            return name.trimmed() == QLatin1String(r.name);
-        });
-        if (known == std::end(renderers)) {
-            std::fprintf(stderr, "unknown renderer %s: default, opengl or software\n", qPrintable(name));
-            return 1;
-        }
-        chosen.push_back(*known);
-    }
+    const std::optional<std::vector<BenchRenderer>> chosen = renderersNamed(parser.value(renderersOption));
+    if (!chosen)
+        return 1;
 
     VirtualDisplay display;
     if (!display.start()) {
@@ -222,11 +204,12 @@ int main(int argc, char** argv) {
         }
     }
     // One start to warm the service (its pictures are made on first request) and the disk.
-    runOnce(parser.value(programOption), true, renderers[0], display.name(), x, server.clientEnvironment());
+    runOnce(parser.value(programOption), true, allRenderers().front(), display.name(), x,
+            server.clientEnvironment());
 
     std::printf("%-9s %-8s %10s %10s %9s %9s %9s %12s   (medians of %d)\n", "renderer", "program",
                 "window ms", "home ms", "RSS MiB", "peak MiB", "CPU ms", "scrolled MiB", runs);
-    for (const Renderer& renderer : chosen) {
+    for (const BenchRenderer& renderer : *chosen) {
         for (const bool tavelo : {true, false}) {
             std::vector<double> window, home, cpu;
             std::vector<qint64> rss, peak, scrolled;
