@@ -187,6 +187,9 @@ private slots:
             QVERIFY2(!app.showsItem(QStringLiteral("bannerView")),
                      "a carousel though the page has no banners");
         }
+        // For the person looking at it: the covers have arrived and faded in (a carousel's pause
+        // between moves counts as quiet).
+        app.waitForQuiet(500, 5000);
         _x.grab().save(shotPath(QStringLiteral("home")));
         if (options.quickBackend.isEmpty()) {
             // The software loop says "Frame rendered with", the OpenGL ones "frame rendered in".
