@@ -1,5 +1,6 @@
 #pragma once
 
+#include "account/KeychainThread.h"
 #include "account/SharedKey.h"
 
 #include <QMap>
@@ -24,6 +25,8 @@ public:
     std::unique_ptr<QSettings> settings;
     bool opened = false;
     std::optional<QString> token;
+    // The keychain's answer to a read of the token started ahead of opening (SharedUtil::readAhead).
+    std::shared_ptr<KeychainThread::Pending> tokenRead;
     bool keychainAvailable = false;
     // The user id and avatar of a session whose token cannot be kept: held for this run only,
     // so that a later start is cleanly signed out instead of signed in without a token.

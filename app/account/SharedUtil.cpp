@@ -14,6 +14,7 @@
 #include <qcorotimer.h>
 
 #include <memory>
+#include <utility>
 
 Q_LOGGING_CATEGORY(lcAccount, "tavelo.account")
 
@@ -102,7 +103,7 @@ QCoro::Task<bool> SharedUtil::open() {
     QSettings& settings = _settings();
     const QString tokenName = sharedKeyName(SharedKey::token);
 
-    const TokenVault::ReadResult read = co_await TokenVault::read();
+    const TokenVault::ReadResult read = co_await TokenVault::read(std::exchange(s.tokenRead, nullptr));
     if (!alive)
         co_return false;
     // A keychain that was only slow still takes writes; one that is not there does not.
@@ -145,6 +146,12 @@ QCoro::Task<bool> SharedUtil::open() {
         qCWarning(lcAccount) << "without the system keychain a sign-in lasts for this run only";
     s.opened = true;
     co_return true;
+}
+
+void SharedUtil::readAhead() {
+    SharedStore& s = store();
+    if (!s.opened && !s.tokenRead)
+        s.tokenRead = TokenVault::startRead();
 }
 
 bool SharedUtil::isOpen() {
@@ -226,6 +233,7 @@ void SharedUtil::closeForTests() {
         s.settings->sync();
     s.settings.reset();
     s.token.reset();
+    s.tokenRead.reset();
     s.opened = false;
     s.keychainAvailable = false;
     s.queued.reset();

@@ -20,6 +20,10 @@ public:
     // settings file by an older installation into the keychain. Completes with true; the
     // store works (without a lasting token) even when no keychain is available.
     static QCoro::Task<bool> open();
+    // Starts reading the token from the keychain, on the keychain's own thread, for the open()
+    // that follows: the keychain answers while the program does other work. What the answer
+    // means (and what is logged about it) is still decided by open().
+    static void readAhead();
     static bool isOpen();
 
     static void put(SharedKey key, const QVariant& value);

@@ -3,6 +3,7 @@
 #include "AccountTestSupport.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
+#include "account/TokenVault.h"
 
 #include <QProcess>
 #include <QTest>
@@ -65,6 +66,24 @@ private slots:
         QCOMPARE(SharedUtil::getString(SharedKey::cover, QString()), QStringLiteral("kc.png"));
         QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("kc-secret-9"));
         QVERIFY(!settingsFileBytes().contains("kc-secret-9"));
+    }
+
+    // Start-up reads the token before the store opens; opening takes that answer, even when the
+    // keychain has changed since (the jobs run in order on the keychain's thread).
+    void openTakesTheTokenReadAhead() {
+        SharedUtil::put(SharedKey::userId, QStringLiteral("u-ahead"));
+        SharedUtil::put(SharedKey::token, QStringLiteral("ahead-1"));
+        QCoro::waitFor(SharedUtil::flushKeychain());
+        SharedUtil::closeForTests();
+        SharedUtil::readAhead();
+        QVERIFY(QCoro::waitFor(TokenVault::write(QStringLiteral("ahead-2"))));
+        QCoro::waitFor(SharedUtil::open());
+        QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("ahead-1"));
+        QCOMPARE(SharedUtil::getString(SharedKey::userId, QString()), QStringLiteral("u-ahead"));
+        QVERIFY(SharedUtil::tokenPersists());
+        // A later opening reads again.
+        restartStore();
+        QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("ahead-2"));
     }
 
     void keychainThatStopsTakingTheTokenTakesTheSessionAlong() {
