@@ -36,6 +36,8 @@ int main(int argc, char* argv[]) {
     if (instance.claim() == SingleInstance::Role::second)
         return 0;
     QuitOnSignal quitOnSignal;
+    // What start-up will need loads while the window is made.
+    std::unique_ptr<AppRun> run = prepareApp();
 
     // Before the first window: the renderer it draws with.
     renderer::chooseBeforeFirstWindow();
@@ -58,7 +60,7 @@ int main(int argc, char* argv[]) {
     });
     const SceneProbe probe(window.view());
     // Everything after the program name goes to the entry point, which ignores it.
-    std::unique_ptr<AppRun> run = runApp(window.view(), std::move(frame), application.arguments().mid(1));
+    startApp(*run, window.view(), std::move(frame), application.arguments().mid(1));
     const int code = application.exec();
     // Everything the run made goes now, while the application object still exists.
     run.reset();

@@ -31,7 +31,7 @@ QString phaseName(Phase phase) {
 
 ApiHttpClient::ApiHttpClient(const QString& host)
     : _network(std::make_unique<QNetworkAccessManager>())
-    , _tls(HostConfig::tlsConfiguration())
+    , _caFile(HostConfig::caFile())
     , _base(QStringLiteral("https://") + (host.isEmpty() ? HostConfig::apiHost() : host)) {
     _network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     // The phases have their own timers; Qt's transfer timeout would report a cancellation.
@@ -50,7 +50,9 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/json; charset=utf-8"));
     request.setMaximumRedirectsAllowed(maxRedirects);
-    request.setSslConfiguration(_tls);
+    if (!_tls)
+        _tls = HostConfig::tlsConfiguration(_caFile);
+    request.setSslConfiguration(*_tls);
 
     QNetworkReply* reply = _network->post(request, body);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(

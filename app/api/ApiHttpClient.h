@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 
 class QNetworkAccessManager;
 
@@ -58,7 +59,11 @@ public:
 
 private:
     std::unique_ptr<QNetworkAccessManager> _network;
-    QSslConfiguration _tls;
+    // What the client trusts is decided when it is made (the authority file named then); the
+    // configuration itself is made with the first request, so that loading the TLS back-end is
+    // left to the first connection, not to the services made before the window is first drawn.
+    QString _caFile;
+    std::optional<QSslConfiguration> _tls;
     QString _base;
     std::chrono::milliseconds _phaseTimeout = phaseTimeout;
     std::chrono::milliseconds _deadline = deadline;

@@ -57,10 +57,19 @@ QUrl HostConfig::socketUrl(const QString& path) {
     return onHost(QStringLiteral("wss"), apiHost(), path);
 }
 
+void HostConfig::loadTls() {
+    // The first default configuration loads the back-end; the back-end guards its loading with
+    // its own lock, so a caller on another thread meanwhile waits for it.
+    (void)QSslConfiguration::defaultConfiguration();
+}
+
 QSslConfiguration HostConfig::tlsConfiguration() {
+    return tlsConfiguration(caFile());
+}
+
+QSslConfiguration HostConfig::tlsConfiguration(const QString& file) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.setPeerVerifyMode(QSslSocket::VerifyPeer);
-    const QString file = caFile();
     if (file.isEmpty())
         return tls;
     const QList<QSslCertificate> extra = QSslCertificate::fromPath(file, QSsl::Pem);

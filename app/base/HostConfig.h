@@ -17,6 +17,12 @@ public:
     // What every connection to the service trusts: the system's authorities plus the one in
     // TAVELO_CA_FILE, peers always verified. An unreadable file is logged and ignored.
     static QSslConfiguration tlsConfiguration();
+    // The same with the authority of `caFile` (as read from TAVELO_CA_FILE earlier) instead.
+    static QSslConfiguration tlsConfiguration(const QString& caFile);
+    // Loads the TLS back-end (its plug-in and the TLS library) and the system's defaults, so that
+    // the first tlsConfiguration() finds them loaded, or waits for the rest of the load. Any
+    // thread may call it; start-up calls it on a worker while the window is made.
+    static void loadTls();
 
     // https://<host><path>
     static QUrl apiUrl(const QString& path);

@@ -2,6 +2,7 @@
 
 #include "account/SharedStore.h"
 #include "account/SharedUtil.h"
+#include "base/HostConfig.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "root/Pages.h"
@@ -14,8 +15,10 @@
 #include "mongol/MongolFonts.h"
 
 #include <QCoreApplication>
+#include <QFontDatabase>
 #include <QLoggingCategory>
 #include <QQuickView>
+#include <QThreadPool>
 
 #include <cstdio>
 #include <memory>
@@ -110,13 +113,36 @@ AppRun::~AppRun() {
     _registry.reset();
 }
 
-std::unique_ptr<AppRun> runApp(QQuickView& view, std::unique_ptr<WindowFrame> frame,
-                               const QStringList& arguments, const QUrl& rootComponent) {
-    Q_UNUSED(arguments); // the application takes nothing from its command line
+std::unique_ptr<AppRun> prepareApp() {
     auto run = std::make_unique<AppRun>();
+    // The bundled fonts go in before any window exists: a window that sees the font database
+    // change lays out every text it holds again, with every font loaded anew, before its first
+    // frame. Whether they all loaded is still reported by the first step. The system's fonts are
+    // listed first, so that a bundled font wins over a system font of the same family (one in a
+    // compressed web format would be unpacked for the first frame's window buttons).
+    (void)QFontDatabase::families();
+    mongol::loadFonts();
+    // The keychain answers while the window and the steps before the settings are made.
+    SharedUtil::readAhead();
+    return run;
+}
+
+void startApp(AppRun& run, QQuickView& view, std::unique_ptr<WindowFrame> frame, const QStringList& arguments,
+              const QUrl& rootComponent) {
+    Q_UNUSED(arguments); // the application takes nothing from its command line
     // The first entry, so the last to be closed: the frame's views go before it.
     if (frame)
-        run->registry().put(std::move(frame), QString(), true);
+        run.registry().put(std::move(frame), QString(), true);
+    // The home page's first request, sent as the root is shown, needs the TLS back-end: it loads
+    // on a worker while the steps before the root run. (The application object waits for the
+    // global pool's work before it goes.)
+    QThreadPool::globalInstance()->start([] { HostConfig::loadTls(); });
     start(view, rootComponent);
+}
+
+std::unique_ptr<AppRun> runApp(QQuickView& view, std::unique_ptr<WindowFrame> frame,
+                               const QStringList& arguments, const QUrl& rootComponent) {
+    std::unique_ptr<AppRun> run = prepareApp();
+    startApp(*run, view, std::move(frame), arguments, rootComponent);
     return run;
 }

@@ -34,3 +34,10 @@ private:
 // invisible process is left behind.
 [[nodiscard]] std::unique_ptr<AppRun> runApp(QQuickView& view, std::unique_ptr<WindowFrame> frame,
                                              const QStringList& arguments, const QUrl& rootComponent = {});
+
+// The same in two halves, for a host that makes its window in between. prepareApp makes the run
+// and starts loading what start-up will need (the bundled fonts, the keychain's answer), so that
+// it loads while the window is made; startApp then starts the steps as runApp does.
+[[nodiscard]] std::unique_ptr<AppRun> prepareApp();
+void startApp(AppRun& run, QQuickView& view, std::unique_ptr<WindowFrame> frame, const QStringList& arguments,
+              const QUrl& rootComponent = {});
