@@ -10,8 +10,11 @@
 #include <QSGRendererInterface>
 
 #if QT_CONFIG(xcb)
+#include <QtGui/qguiapplication_platform.h>
 #include <xcb/xcb.h>
 
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 #endif
 
