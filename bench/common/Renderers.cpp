@@ -11,11 +11,21 @@ std::vector<BenchRenderer> allRenderers() {
             {"software", "QT_QUICK_BACKEND=software"}};
 }
 
+namespace {
+
 QString allRendererNames() {
     QStringList names;
     for (const BenchRenderer& renderer : allRenderers())
         names << QString::fromLatin1(renderer.name);
     return names.join(QLatin1Char(','));
+}
+
+} // namespace
+
+QCommandLineOption renderersOption() {
+    return QCommandLineOption(QStringLiteral("renderers"),
+                              QStringLiteral("Which renderers: default, opengl, software."),
+                              QStringLiteral("list"), allRendererNames());
 }
 
 std::optional<std::vector<BenchRenderer>> renderersNamed(const QString& list) {

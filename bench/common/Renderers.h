@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCommandLineOption>
 #include <QString>
 
 #include <optional>
@@ -22,5 +23,5 @@ std::vector<BenchRenderer> allRenderers();
 // The renderers named in a comma-separated list; nothing, after a message, when one is unknown.
 std::optional<std::vector<BenchRenderer>> renderersNamed(const QString& list);
 
-// The name list that --renderers takes by default.
-QString allRendererNames();
+// --renderers: which renderers to measure, every one by default; its value goes to renderersNamed().
+QCommandLineOption renderersOption();

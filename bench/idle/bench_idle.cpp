@@ -32,13 +32,11 @@ int main(int argc, char** argv) {
                                            QStringLiteral("n"), QStringLiteral("10"));
     const QCommandLineOption programOption(QStringLiteral("program"), QStringLiteral("The Tavelo program."),
                                            QStringLiteral("path"), QStringLiteral(TAVELO_PROGRAM));
-    const QCommandLineOption renderersOption(QStringLiteral("renderers"),
-                                             QStringLiteral("Which renderers: default, opengl, software."),
-                                             QStringLiteral("list"), allRendererNames());
-    parser.addOptions({secondsOption, programOption, renderersOption});
+    const QCommandLineOption renderers = renderersOption();
+    parser.addOptions({secondsOption, programOption, renderers});
     parser.process(app);
     const int seconds = std::max(1, parser.value(secondsOption).toInt());
-    const std::optional<std::vector<BenchRenderer>> chosen = renderersNamed(parser.value(renderersOption));
+    const std::optional<std::vector<BenchRenderer>> chosen = renderersNamed(parser.value(renderers));
     if (!chosen)
         return 1;
 

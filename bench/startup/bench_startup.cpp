@@ -169,13 +169,11 @@ int main(int argc, char** argv) {
     const QCommandLineOption faultOption(
         QStringLiteral("fault"), QStringLiteral("A fault for the service's table (JSON); repeatable."),
         QStringLiteral("json"));
-    const QCommandLineOption renderersOption(QStringLiteral("renderers"),
-                                             QStringLiteral("Which renderers: default, opengl, software."),
-                                             QStringLiteral("list"), allRendererNames());
-    parser.addOptions({runsOption, programOption, renderersOption, faultOption});
+    const QCommandLineOption renderers = renderersOption();
+    parser.addOptions({runsOption, programOption, renderers, faultOption});
     parser.process(app);
     const int runs = std::max(1, parser.value(runsOption).toInt());
-    const std::optional<std::vector<BenchRenderer>> chosen = renderersNamed(parser.value(renderersOption));
+    const std::optional<std::vector<BenchRenderer>> chosen = renderersNamed(parser.value(renderers));
     if (!chosen)
         return 1;
 
