@@ -10,6 +10,15 @@
 #include <csignal>
 #include <sys/prctl.h>
 
+namespace {
+
+// A test or benchmark killed from outside takes what it started with it.
+void endWithParent(QProcess& process) {
+    process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+}
+
+} // namespace
+
 VirtualDisplay::~VirtualDisplay() {
     if (_process.state() != QProcess::NotRunning) {
         _process.terminate();
@@ -21,8 +30,7 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 bool VirtualDisplay::start(QSize screen) {
-    // A test or benchmark killed from outside takes its X server with it.
-    _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    endWithParent(_process);
     // The server writes its display number on the descriptor it is given: here its stdout.
     _process.start(QStringLiteral("Xvfb"),
                    {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
@@ -49,8 +57,7 @@ TaveloRun::TaveloRun(QObject* parent)
     : QObject(parent) {
     _process.setProcessChannelMode(QProcess::MergedChannels);
     connect(&_process, &QProcess::readyRead, this, [this] { _output += _process.readAll(); });
-    // A test or benchmark killed from outside takes its program with it.
-    _process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    endWithParent(_process);
 }
 
 TaveloRun::~TaveloRun() {
