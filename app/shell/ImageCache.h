@@ -27,9 +27,9 @@ class QNetworkDiskCache;
 // window's size. A view may ask for the picture as it draws it: cut to its box, the corners
 // rounded, made on a worker thread; then the cache, the view and the renderer's copy (where
 // the renderer keeps its textures as images) share those pixels instead of keeping a decoded
-// original beside the cut one. Decoding on the worker threads leaves their allocator pools holding the
-// pages of the readers' buffers; once a run of pictures has settled, those pages go back to
-// the system.
+// original beside the cut one. Decoding on the worker threads leaves their allocator pools
+// holding the pages of the readers' buffers; once a run of pictures has settled, those pages
+// go back to the system.
 class ImageCache : public QObject {
     Q_OBJECT
 
