@@ -5,6 +5,8 @@
 #   MENKFONT_FONTS          OnonSans.ttf MenkQagan.ttf NotoSansSCSubset.otf MaterialIcons-Regular.ttf
 #   MENKFONT_LICENSES       the licence texts that travel with them
 #   MENKFONT_UNICODE_TABLE  the generated Menk -> Unicode table (a C++ include)
+#   MENKFONT_GLYPH_TABLE    the generated glyph table of the Menk <-> Unicode converter (a C++ include)
+#   MENKFONT_SHAPING_FONT   the Noto Sans Mongolian file the converter shapes with
 
 set(MENKFONT_DIR "${CMAKE_CURRENT_LIST_DIR}")
 
@@ -60,13 +62,16 @@ function(menkfont_add_outputs out_dir)
         COMMENT "Building NotoSansSCSubset"
         VERBATIM)
     add_custom_command(
-        OUTPUT "${out_dir}/MenkUnicodeTable.inc"
+        OUTPUT "${out_dir}/MenkUnicodeTable.inc" "${out_dir}/MenkGlyphTable.inc"
         COMMAND "${Python3_EXECUTABLE}" "${script}" unicode --table "${table}"
                 --blocks "${MENKFONT_DIR}/menk_blocks.json" --out "${out_dir}/MenkUnicodeTable.inc"
-        DEPENDS "${script}" "${table}" "${MENKFONT_DIR}/menk_blocks.json"
-        COMMENT "Generating the Menk to Unicode table"
+                --glyphs-out "${out_dir}/MenkGlyphTable.inc" --source "${noto}"
+        DEPENDS "${script}" "${table}" "${MENKFONT_DIR}/menk_blocks.json" "${noto}"
+        COMMENT "Generating the tables of the Menk <-> Unicode converter"
         VERBATIM)
     configure_file("${MENKFONT_MATERIAL_ICONS}" "${out_dir}/MaterialIcons-Regular.ttf" COPYONLY)
+    # The converter shapes Unicode with the very file the glyph table fits (checked above).
+    configure_file("${noto}" "${out_dir}/NotoSansMongolian-Regular.ttf" COPYONLY)
 
     set(MENKFONT_FONTS
         "${out_dir}/OnonSans.ttf" "${out_dir}/MenkQagan.ttf" "${out_dir}/NotoSansSCSubset.otf"
@@ -75,4 +80,6 @@ function(menkfont_add_outputs out_dir)
         "${MENKFONT_DIR}/licenses/OFL-OnonSans.txt" "${MENKFONT_DIR}/licenses/OFL-NotoSansSCSubset.txt"
         "${MENKFONT_DIR}/licenses/Apache-2.0-MaterialIcons.txt" PARENT_SCOPE)
     set(MENKFONT_UNICODE_TABLE "${out_dir}/MenkUnicodeTable.inc" PARENT_SCOPE)
+    set(MENKFONT_GLYPH_TABLE "${out_dir}/MenkGlyphTable.inc" PARENT_SCOPE)
+    set(MENKFONT_SHAPING_FONT "${out_dir}/NotoSansMongolian-Regular.ttf" PARENT_SCOPE)
 endfunction()

@@ -4,7 +4,7 @@
 Sub-commands (each writes byte-identical output for identical input and SOURCE_DATE_EPOCH):
   menk     OnonSans and MenkQagan: the Menk glyph codes drawn with Noto Sans Mongolian 2.001 glyphs
   cjk      NotoSansSCSubset: Noto Sans CJK SC cut down to the characters of the fixed texts
-  unicode  the Menk -> Unicode table of the converter, as a C++ include
+  unicode  the tables of the Menk <-> Unicode converter, as C++ includes
 
 It runs with Debian's /usr/bin/python3 and its python3-fonttools.
 """
@@ -143,6 +143,9 @@ PUNCT_UNICODE = {  # glyph names of the table's punctuation -> their Unicode cha
     "exclam": 0x21, "question": 0x3F, "parenleft": 0x28, "parenright": 0x29,
     "quotedblleft": 0x201C, "quotedblright": 0x201D, "emdash": 0x2014, "NNBSP": 0x202F,
 }
+
+CONFIDENCE = {"rule": 0, "inferred": 1, "guess": 2}
+NNBSP = 0x202F
 
 
 def punct_unicode(glyph_name):
@@ -378,10 +381,111 @@ def write_unicode_table(args):
     for offset, text in enumerate(rows):
         literal = "" if text is None else "".join("\\u%04X" % c for c in text)
         lines.append('    u"%s", // %04X' % (literal, MENK_FIRST + offset))
-    out = "\n".join(lines) + "\n"
-    os.makedirs(os.path.dirname(os.path.abspath(args.out)), exist_ok=True)
-    if not os.path.exists(args.out) or open(args.out, encoding="utf-8").read() != out:
-        open(args.out, "w", encoding="utf-8").write(out)
+    write_if_changed(args.out, "\n".join(lines) + "\n")
+    if args.glyphs_out:
+        if not args.source:
+            fail("--glyphs-out needs --source (the Noto font)")
+        groups = look_alike_groups(TTFont(args.source))
+        write_if_changed(args.glyphs_out, glyph_table_source(table, letters, groups))
+
+
+def look_alike_groups(font):
+    """Glyphs of the font that draw the same outline with the same advance, in groups of two
+    or more, each in glyph order."""
+    from fontTools.pens.recordingPen import DecomposingRecordingPen
+    glyph_set = font.getGlyphSet()
+    metrics = font["hmtx"].metrics
+    by_look = {}
+    for name in font.getGlyphOrder():
+        pen = DecomposingRecordingPen(glyph_set)
+        glyph_set[name].draw(pen)
+        if pen.value:
+            by_look.setdefault((repr(pen.value), metrics[name][0]), []).append(name)
+    return [names for names in by_look.values() if len(names) > 1]
+
+
+def mongolian_letters_of(glyph_name):
+    """The Mongolian letters (U+1820-U+1842) a Noto glyph name spells ("u182C_1821.med")."""
+    if not glyph_name.startswith("u"):
+        return []
+    out = []
+    for part in glyph_name[1:].split(".")[0].split("_"):
+        try:
+            value = int(part, 16)
+        except ValueError:
+            return []
+        out.append(value)
+    return out if all(0x1820 <= c <= 0x1842 for c in out) else []
+
+
+def write_if_changed(path, text):
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    if not os.path.exists(path) or open(path, encoding="utf-8").read() != text:
+        open(path, "w", encoding="utf-8").write(text)
+
+
+def u16_literal(code_points):
+    return 'u"%s"' % "".join("\\u%04X" % c for c in code_points)
+
+
+def glyph_table_source(table, letters, groups):
+    """The glyph table as C++ initialisers: what each code draws, in Noto glyph names.
+
+    A letter code's spelling is the text its recipe shaped (the target range without joiners),
+    with the vowel separator or narrow space before it when the recipe put one there: the
+    first Unicode spelling the converter tries for the code."""
+    rows, components, ligatures, punct = [], [], [], []
+    group_of = {name: names for names in groups for name in names}
+    # Letters whose glyphs look like a code's own: a spelling with one of them keeps the look
+    # where Noto has no such form of the code's letter (ö drawn like o, i like y).
+    look_alike_letters = {}
+    def add_look_alikes(code, glyph, position):
+        for name in group_of.get(glyph, []):
+            spelt = mongolian_letters_of(name)
+            if len(spelt) > position and spelt[position] != letters[code]:
+                look_alike_letters.setdefault(code, set()).add(spelt[position])
+    for key, entry in table["codes"].items():
+        add_look_alikes(int(key, 16), entry["glyphs"][0][0], 0)
+    for first, second, glyph in table["ligatures"]:
+        if len(mongolian_letters_of(glyph)) == 2:
+            add_look_alikes(int(first, 16), glyph, 0)
+            add_look_alikes(int(second, 16), glyph, 1)
+    for key in sorted(table["codes"]):
+        code = int(key, 16)
+        entry = table["codes"][key]
+        recipe = [int(x, 16) for x in entry["recipe"].split()]
+        start, end = entry["target"]
+        spelling = [c for c in recipe[start:end] if c != ZWJ]
+        before = recipe[start - 1] if start > 0 else None
+        if before == MVS:
+            spelling.insert(0, MVS)
+        first = len(components)
+        for name, dx, dy in entry["glyphs"]:
+            components.append('    {"%s", %d, %d},' % (name, dx, dy))
+        rows.append("    {0x%04X, 0x%04X, %d, %d, %s, %s, %s, %d, %d}, // %s" % (
+            code, letters[code], entry["advance"], CONFIDENCE[entry["conf"]],
+            u16_literal(spelling), "true" if before == NNBSP else "false",
+            u16_literal(sorted(look_alike_letters.get(code, ()))),
+            first, len(entry["glyphs"]), entry["note"].replace("*/", "")))
+    for first, second, glyph in table["ligatures"]:
+        ligatures.append('    {0x%s, 0x%s, "%s"},' % (first, second, glyph))
+    for key in sorted(table["punct"]):
+        name = table["punct"][key][0]
+        punct.append('    {0x%s, "%s", 0x%04X},' % (key, name, punct_unicode(name)))
+    look_alikes = []
+    for number, names in enumerate(groups):
+        look_alikes.extend('    {"%s", %d},' % (name, number) for name in names)
+    head = "// Generated by tools/menkfont/menkfont.py from the Menk glyph table; do not edit."
+    return "\n".join([
+        head,
+        "// Included by MenkGlyphTable.cpp, which declares the row types.",
+        "constexpr MenkLetterRow kLetterRows[] = {", *rows, "};",
+        "constexpr MenkComponentRow kComponentRows[] = {", *components, "};",
+        "constexpr MenkLigatureRow kLigatureRows[] = {", *ligatures, "};",
+        "constexpr MenkPunctRow kPunctRows[] = {", *punct, "};",
+        "// Noto glyphs that look alike: the same outline and advance, one group number each.",
+        "constexpr MenkLookAlikeRow kLookAlikeRows[] = {", *look_alikes, "};",
+    ]) + "\n"
 
 
 def main():
@@ -403,6 +507,8 @@ def main():
     p.add_argument("--table", required=True)
     p.add_argument("--blocks", required=True)
     p.add_argument("--out", required=True)
+    p.add_argument("--glyphs-out", help="also write the glyph table of the converter here")
+    p.add_argument("--source", help="the Noto font (for --glyphs-out)")
     p.set_defaults(run=write_unicode_table)
     args = parser.parse_args()
     args.run(args)
