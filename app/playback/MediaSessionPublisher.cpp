@@ -155,7 +155,7 @@ void MediaSessionPublisher::_publishLength() {
 
 bool MediaSessionPublisher::_engineHoldsCurrentSong() const {
     const QString& id = _service.currentSong()->id;
-    return !id.isEmpty() && _service.loadedSongId() == id && _service.playerState() != PlayerState::stopped;
+    return !id.isEmpty() && _service.loadedSongId() == id;
 }
 
 void MediaSessionPublisher::_publishPlaybackState(bool playing) {
