@@ -1,8 +1,8 @@
 // The desktop's media controls on the real program: the built Tavelo on a private X server with a
 // private session bus and the stand-in service, driven by `playerctl` as a media widget or the
-// media keys drive it. Each command is checked against what the play service then really does:
-// the songs it asks the service for, the engine's position, the values it stores in the settings
-// file, and the song titles as the service names them.
+// media keys drive it (and, on the way, the icon its window offers task bars). Each command is checked
+// against what the play service then really does: the songs it asks the service for, the engine's position,
+// the values it stores in the settings file, and the song titles as the service names them.
 #include "DesktopRun.h"
 #include "DevServerProcess.h"
 #include "XSession.h"
@@ -315,6 +315,22 @@ private slots:
 
         const unsigned long window = _x.windowOf(app.pid());
         QVERIFY2(window, "no window of the program on the display");
+        // What task bars show of the window: the program's icon, at every size it has, drawn.
+        const QList<QImage> icons = _x.iconsOf(window);
+        QStringList sizes;
+        for (const QImage& icon : icons)
+            sizes << QStringLiteral("%1x%2").arg(icon.width()).arg(icon.height());
+        for (const char* size : {"16x16", "24x24", "32x32", "48x48", "64x64", "128x128", "256x256"})
+            QVERIFY2(sizes.contains(QLatin1String(size)), qPrintable(sizes.join(QLatin1Char(' '))));
+        for (const QImage& icon : icons) {
+            // Its teal ground, beside the white note; the corners are see-through.
+            const QColor ground = icon.pixelColor(icon.width() / 10, icon.height() / 2);
+            QVERIFY2(
+                std::abs(ground.red() - 0x00) < 24 && std::abs(ground.green() - 0xA6) < 24 &&
+                    std::abs(ground.blue() - 0xA3) < 24 && ground.alpha() > 230,
+                qPrintable(QStringLiteral("%1x%1: %2").arg(icon.width()).arg(ground.name(QColor::HexArgb))));
+            QCOMPARE(icon.pixelColor(0, 0).alpha(), 0);
+        }
         QVERIFY(_x.requestClose(window));
         QVERIFY2(app.process().waitForFinished(5000), "still running 5 s after the window was closed");
         QCOMPARE(app.process().exitStatus(), QProcess::NormalExit);
