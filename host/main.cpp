@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QStandardPaths>
 
 #include <clocale>
@@ -24,6 +25,8 @@ int main(int argc, char* argv[]) {
     QGuiApplication application(argc, argv);
     QGuiApplication::setApplicationDisplayName(QStringLiteral("Tavelo"));
     QGuiApplication::setDesktopFileName(QStringLiteral("tavelo"));
+    // Every window made from here on carries it (on X11 as _NET_WM_ICON).
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/tavelo/tavelo.ico")));
     // The media engine parses numbers with the C locale.
     std::setlocale(LC_NUMERIC, "C");
 

@@ -17,6 +17,7 @@
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
 #include "root/DesktopUrlOpener.h"
+#include "root/FrameSessionWindow.h"
 #include "root/PlayServiceRequests.h"
 #include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
@@ -110,9 +111,11 @@ QCoro::Task<bool> startMediaSession() {
     // Without a desktop session the handler still keeps what is published; that is no failure.
     // The registry closes the session in the ordered shutdown, after the play service that
     // publishes through it and while the bus connection still exists.
-    kit::ServiceRegistry::current().put(
-        std::make_unique<mediasession::MediaSession>(std::make_unique<TaveloAudioHandler>()), QString(),
-        true);
+    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+    registry.put(std::make_unique<mediasession::MediaSession>(
+                     std::make_unique<TaveloAudioHandler>(), mediasession::MediaSessionConfig(),
+                     std::make_unique<FrameSessionWindow>(registry.find<WindowFrame>())),
+                 QString(), true);
     co_return audioHandler() != nullptr;
 }
 

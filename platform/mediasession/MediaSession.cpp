@@ -8,10 +8,13 @@
 
 namespace mediasession {
 
-MediaSession::MediaSession(std::unique_ptr<BaseAudioHandler> handler, const MediaSessionConfig& config)
-    : _handler(std::move(handler)) {
+MediaSession::MediaSession(std::unique_ptr<BaseAudioHandler> handler, const MediaSessionConfig& config,
+                           std::unique_ptr<SessionWindow> window)
+    : _handler(std::move(handler))
+    , _window(std::move(window)) {
 #ifdef TAVELO_MPRIS
-    auto backend = std::make_unique<MprisBackend>(_handler.get(), config);
+    auto backend =
+        std::make_unique<MprisBackend>(_handler.get(), config, QDBusConnection::sessionBus(), _window.get());
     if (backend->isRegistered())
         _backend = std::move(backend);
     else
@@ -30,9 +33,10 @@ bool MediaSession::published() const {
 }
 
 void MediaSession::close() {
-    // The back-end first: it watches the handler.
+    // The back-end first: it watches the handler and reaches the window.
     _backend.reset();
     _handler.reset();
+    _window.reset();
 }
 
 } // namespace mediasession

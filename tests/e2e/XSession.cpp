@@ -113,6 +113,43 @@ unsigned long XSession::windowOf(qint64 pid) {
     return found;
 }
 
+QList<QImage> XSession::iconsOf(unsigned long window) {
+    ::Display* d = _display->handle;
+    const Atom iconAtom = d ? XInternAtom(d, "_NET_WM_ICON", True) : None;
+    if (iconAtom == None || !window)
+        return {};
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    // Up to 4 MiB of 32-bit items: more than any icon set a program would offer.
+    if (XGetWindowProperty(d, window, iconAtom, 0, 1 << 20, False, XA_CARDINAL, &type, &format, &items,
+                           &after, &data) != Success ||
+        !data)
+        return {};
+    QList<QImage> icons;
+    if (format == 32) {
+        // Xlib hands 32-bit items over as longs: width, height, then ARGB pixels row by row.
+        const auto* values = reinterpret_cast<const unsigned long*>(data);
+        unsigned long at = 0;
+        while (at + 2 <= items) {
+            const unsigned long width = values[at], height = values[at + 1];
+            at += 2;
+            if (width == 0 || height == 0 || width > 1024 || height > 1024 || width * height > items - at)
+                break;
+            QImage image(int(width), int(height), QImage::Format_ARGB32);
+            for (unsigned long y = 0; y < height; ++y) {
+                for (unsigned long x = 0; x < width; ++x)
+                    image.setPixel(int(x), int(y), uint(values[at + y * width + x] & 0xffffffffUL));
+            }
+            at += width * height;
+            icons.append(image);
+        }
+    }
+    XFree(data);
+    return icons;
+}
+
 bool XSession::requestClose(unsigned long window) {
     ::Display* d = _display->handle;
     if (!d || !window)

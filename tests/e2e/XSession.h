@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QPoint>
 #include <QRect>
 #include <QString>
@@ -28,6 +29,9 @@ public:
     bool wheel(QPoint screen, int notches);
     // The mapped top-level window of process `pid` (its _NET_WM_PID), 0 when there is none.
     unsigned long windowOf(qint64 pid);
+    // The pictures a top-level window offers task bars and switchers (_NET_WM_ICON), each at
+    // its own size; none when it offers none.
+    QList<QImage> iconsOf(unsigned long window);
     // Where a top-level window is on the screen; empty when it is not there.
     QRect geometryOf(unsigned long window);
     // What the screen shows now.
