@@ -12,12 +12,20 @@ MpvLibrary::MpvLibrary(QString fileName, QObject* parent)
     : QObject(parent)
     , _fileName(std::move(fileName)) {}
 
+MpvLibrary::MpvLibrary(const MpvApi& api, QObject* parent)
+    : QObject(parent)
+    , _settled(true)
+    , _ok(true)
+    , _api(api) {}
+
 MpvLibrary::~MpvLibrary() {
     if (_worker.joinable())
         _worker.join();
 }
 
 void MpvLibrary::start() {
+    if (_settled)
+        return;
     std::call_once(_started, [this] { _worker = std::thread([this] { _load(); }); });
 }
 

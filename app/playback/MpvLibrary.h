@@ -36,6 +36,8 @@ public:
 
     // Tests give another name to see a failure.
     explicit MpvLibrary(QString fileName = builtName(), QObject* parent = nullptr);
+    // Functions already at hand (a test's stand-in engine): settled from the start.
+    explicit MpvLibrary(const MpvApi& api, QObject* parent = nullptr);
     ~MpvLibrary() override;
 
     // Begins the load on a worker thread; later calls do nothing.

@@ -181,12 +181,23 @@ void MpvPlayer::_handle(const mpv_event& event) {
     case MPV_EVENT_START_FILE:
         _loaded = false;
         _eof = false;
+        // The file before is gone: playing now can only be heard as the new one.
+        if (const std::optional<bool> paused = std::exchange(_pauseAtStart, std::nullopt))
+            _setFlag("pause", *paused);
         reportCompleted(false);
         break;
     case MPV_EVENT_FILE_LOADED:
         _loaded = true;
         _tried = true;
         _updatePlaying();
+        if (const std::optional<SeekAtLoad> seek = std::exchange(_seekAtLoad, std::nullopt)) {
+            const QByteArray seconds = QByteArray::number(double(seek->position.count()) / 1e6, 'f', 6);
+            const char* command[] = {"seek", seconds.constData(), "absolute", nullptr};
+            if (_api->commandAsync(_mpv, seek->reply, command) < 0) {
+                _replied.insert(seek->reply);
+                emit commandFinished(seek->reply, MPV_ERROR_COMMAND);
+            }
+        }
         break;
     case MPV_EVENT_END_FILE: {
         const auto* end = static_cast<const mpv_event_end_file*>(event.data);
@@ -194,6 +205,7 @@ void MpvPlayer::_handle(const mpv_event& event) {
         _tried = true;
         _updatePlaying();
         if (end && end->reason == MPV_END_FILE_REASON_ERROR) {
+            _dropSeekAtLoad();
             // Never a completion: a queue of broken addresses must not be skipped through.
             const QString reason = QString::fromUtf8(_api->errorString(end->error));
             qCWarning(lcPlayback).noquote() << "cannot play" << shownAddress(_address) << ":" << reason;
@@ -270,6 +282,18 @@ void MpvPlayer::_setPause(bool paused) {
     _setFlag("pause", paused);
 }
 
+void MpvPlayer::_askPause(bool paused) {
+    if (_pauseAtStart) {
+        // Still waiting for the old file to go: pausing is never heard, playing must wait.
+        _pauseAtStart = paused;
+        _pauseAsked = paused;
+        if (paused)
+            _setFlag("pause", true);
+        return;
+    }
+    _setPause(paused);
+}
+
 void MpvPlayer::open(const QString& address, bool play) {
     if (play)
         _library.start(); // sound is wanted now
@@ -288,31 +312,80 @@ void MpvPlayer::open(const QString& address, bool play) {
         // What played before is not the current song any more.
         const char* stop[] = {"stop", nullptr};
         _api->commandAsync(_mpv, 0, stop);
+        _pauseAtStart.reset();
+        _engineEmpty = true;
+        _cued.clear();
+        _dropSeekAtLoad();
         _loaded = false;
         _tried = true;
         _updatePlaying();
         emit loadFailed(address, QStringLiteral("not a web address or a plain file"));
         return;
     }
-    _setPause(!play);
+    _cued.clear();
+    _dropSeekAtLoad();
+    if (!play && _engineEmpty) {
+        // Said at once: the song rests, as it would once loaded.
+        _cued = address;
+        _tried = true;
+        _updatePlaying();
+        return;
+    }
+    // A file loaded, or one asked for and not started yet, may still sound when unpaused: the
+    // new file is asked for first and "play" waits for the engine to start it.
+    const bool oldFileMayResume = _loaded || _pauseAtStart;
+    if (!play || !oldFileMayResume)
+        _askPause(!play);
+    _load(address);
+    if (play && oldFileMayResume) {
+        _pauseAtStart = false;
+        _pauseAsked = false;
+    }
+}
+
+void MpvPlayer::_load(const QString& address) {
     const QByteArray file = address.toUtf8();
     const char* command[] = {"loadfile", file.constData(), "replace", nullptr};
     if (_api->commandAsync(_mpv, 0, command) < 0)
         qCWarning(lcPlayback).noquote() << "cannot load" << shownAddress(address);
+    else
+        _engineEmpty = false;
+}
+
+void MpvPlayer::_loadCued(bool play) {
+    // The engine holds nothing: no old file can sound, so the flag may go first.
+    _setPause(!play);
+    _load(std::exchange(_cued, QString()));
+}
+
+void MpvPlayer::_dropSeekAtLoad() {
+    // Its waiting coroutine ends; the song it was for is gone.
+    if (const std::optional<SeekAtLoad> seek = std::exchange(_seekAtLoad, std::nullopt))
+        QMetaObject::invokeMethod(
+            this,
+            [this, reply = seek->reply] {
+                _replied.insert(reply);
+                emit commandFinished(reply, MPV_ERROR_GENERIC);
+            },
+            Qt::QueuedConnection);
 }
 
 void MpvPlayer::play() {
     _library.start();
     _whenReady([this] {
-        if (_mpv)
-            _setPause(false);
+        if (!_mpv)
+            return;
+        if (!_cued.isEmpty())
+            _loadCued(true);
+        else
+            _askPause(false);
     });
 }
 
 void MpvPlayer::pause() {
     _whenReady([this] {
         if (_mpv)
-            _setPause(true);
+            _askPause(true);
     });
 }
 
@@ -325,6 +398,10 @@ void MpvPlayer::stop() {
         return;
     const char* command[] = {"stop", nullptr};
     _api->commandAsync(_mpv, 0, command);
+    _pauseAtStart.reset();
+    _engineEmpty = true;
+    _cued.clear();
+    _dropSeekAtLoad();
     // Said at once: the engine's own end report comes later, and must not be the first word.
     _loaded = false;
     _tried = true;
@@ -335,6 +412,13 @@ quint64 MpvPlayer::_sendSeek(std::chrono::microseconds position) {
     if (!_mpv)
         return 0;
     const quint64 reply = _nextReply++;
+    if (!_cued.isEmpty()) {
+        // A seek in a song that rests is the listener at work: the engine gets the file now and
+        // the seek once it has opened it.
+        _loadCued(false);
+        _seekAtLoad = SeekAtLoad{reply, position};
+        return reply;
+    }
     const QByteArray seconds = QByteArray::number(double(position.count()) / 1e6, 'f', 6);
     const char* command[] = {"seek", seconds.constData(), "absolute", nullptr};
     return _api->commandAsync(_mpv, reply, command) < 0 ? 0 : reply;

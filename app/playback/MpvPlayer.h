@@ -73,7 +73,14 @@ private:
     void _handle(const mpv_event& event);
     void _setFlag(const char* name, bool value);
     void _setPause(bool paused);
+    // Asks for `paused`, holding back "play" while an old file may still be there to resume.
+    void _askPause(bool paused);
     quint64 _sendSeek(std::chrono::microseconds position);
+    void _load(const QString& address);
+    // Hands the cued song to the engine, playing or paused.
+    void _loadCued(bool play);
+    // A seek asked of a cued song, sent once the engine has the file.
+    void _dropSeekAtLoad();
     void _updatePlaying();
 
     MpvLibrary& _library;
@@ -88,6 +95,18 @@ private:
     bool _paused = false;
     // The pause flag last asked for, until the engine reports it.
     std::optional<bool> _pauseAsked;
+    // "Play" for a file being opened over another: sent once the engine has let go of the old
+    // one, since the old file, paused, would otherwise sound again until the new one replaces it.
+    std::optional<bool> _pauseAtStart;
+    // Nothing handed to the engine since it started or was last stopped.
+    bool _engineEmpty = true;
+    // A song opened paused on an empty engine, not handed to it yet.
+    QString _cued;
+    struct SeekAtLoad {
+        quint64 reply;
+        std::chrono::microseconds position;
+    };
+    std::optional<SeekAtLoad> _seekAtLoad;
     bool _eof = false;
     bool _tried = false;
     QString _address;

@@ -391,8 +391,8 @@ void PlayService::_open(const SongDetailBo& song, const QString& address, bool p
     _player->open(address, play);
 }
 
-void PlayService::prepareForCurrentSong() {
-    if (!_closed && !_currentSong->id.isEmpty())
+void PlayService::prepareEngine() {
+    if (!_closed)
         _prepareEngine();
 }
 

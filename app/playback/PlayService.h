@@ -88,10 +88,9 @@ public:
     // Takes the queue and current song id kept from the last run: loads that song (the first
     // one when no id was kept) paused at its start; an id that names no song loads nothing.
     void restore(const QList<SongBo>& stored, const std::optional<QString>& storedSongId);
-    // Readies the engine when a song waits in it (the restored one), so that its length and
-    // position are the engine's before it plays; with nothing to play the engine waits for the
-    // first song chosen.
-    void prepareForCurrentSong();
+    // Readies the engine once the first page is drawn, so that the first song chosen does not
+    // wait for it; a song restored from the last run is not decoded until it is played.
+    void prepareEngine();
     // Ends the watchers and engine subscriptions and disposes of the engine.
     void onClose() override;
 

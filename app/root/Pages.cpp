@@ -69,12 +69,12 @@ kit::RoutePage home() {
         kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
         HomeController* home = BaseController::put(std::make_unique<HomeController>(
             *registry.find<JumpNavigation>(), *registry.find<PrivacyConsent>(), registry.find<UpdateCheck>()));
-        // A song restored from the last run gets its engine once start-up has drawn the home
-        // page (earlier, the engine's library would hold the dynamic loader's lock while the UI
-        // thread still loads plug-ins); a run with nothing queued loads it on the first play.
+        // The engine gets ready once start-up has drawn the home page, so that the first play
+        // does not wait for it (earlier, the engine's library would hold the dynamic loader's
+        // lock while the UI thread still loads plug-ins).
         QObject::connect(home, &HomeController::sectionsDrawn, home, [] {
             if (PlayService* player = PlayService::find())
-                player->prepareForCurrentSong();
+                player->prepareEngine();
         });
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {

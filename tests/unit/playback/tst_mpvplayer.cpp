@@ -6,6 +6,7 @@
 #include <QDataStream>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 
 #include <cmath>
+#include <deque>
 
 using namespace std::chrono_literals;
 using std::chrono::microseconds;
@@ -41,6 +43,77 @@ bool writeTone(const QString& path, double seconds) {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(data) == data.size();
 }
+
+// A stand-in engine that writes down what it is told and hands out the events a test queues,
+// writing down when each is taken.
+struct FakeMpv {
+    QStringList log;
+    std::deque<mpv_event> events;
+    mpv_event taken{};
+    void (*wakeup)(void*) = nullptr;
+    void* context = nullptr;
+
+    // The engine the next create() hands out: the C functions have no other way to find it.
+    static inline FakeMpv* next = nullptr;
+
+    static FakeMpv& of(mpv_handle* handle) { return *reinterpret_cast<FakeMpv*>(handle); }
+    static MpvApi api() {
+        MpvApi api;
+        api.create = [] { return reinterpret_cast<mpv_handle*>(std::exchange(next, nullptr)); };
+        api.setOptionString = [](mpv_handle*, const char*, const char*) { return 0; };
+        api.initialize = [](mpv_handle*) { return 0; };
+        api.terminateDestroy = [](mpv_handle*) {};
+        api.observeProperty = [](mpv_handle*, uint64_t, const char*, mpv_format) { return 0; };
+        api.setWakeupCallback = [](mpv_handle* handle, void (*callback)(void*), void* context) {
+            of(handle).wakeup = callback;
+            of(handle).context = context;
+        };
+        api.waitEvent = [](mpv_handle* handle, double) {
+            FakeMpv& fake = of(handle);
+            fake.taken = mpv_event{};
+            if (!fake.events.empty()) {
+                fake.taken = fake.events.front();
+                fake.events.pop_front();
+                if (fake.taken.event_id == MPV_EVENT_START_FILE)
+                    fake.log << QStringLiteral("<start-file>");
+            }
+            return &fake.taken;
+        };
+        api.errorString = [](int) { return "error"; };
+        api.commandAsync = [](mpv_handle* handle, uint64_t reply, const char** command) {
+            QStringList words;
+            for (const char** word = command; *word; ++word)
+                words << QString::fromUtf8(*word);
+            of(handle).log << words.join(QLatin1Char(' '));
+            if (reply != 0) {
+                // Answered in the player's next drain.
+                mpv_event event{};
+                event.event_id = MPV_EVENT_COMMAND_REPLY;
+                event.reply_userdata = reply;
+                of(handle).events.push_back(event);
+            }
+            return 0;
+        };
+        api.setPropertyAsync = [](mpv_handle* handle, uint64_t, const char* name, mpv_format format,
+                                  void* data) {
+            if (format == MPV_FORMAT_FLAG)
+                of(handle).log << QStringLiteral("%1=%2").arg(
+                    QLatin1String(name),
+                    *static_cast<int*>(data) ? QStringLiteral("yes") : QStringLiteral("no"));
+            return 0;
+        };
+        return api;
+    }
+
+    // The engine reports `id`; the player drains it from its event loop.
+    void report(mpv_event_id id) {
+        mpv_event event{};
+        event.event_id = id;
+        events.push_back(event);
+        wakeup(context);
+        QCoreApplication::processEvents();
+    }
+};
 
 } // namespace
 
@@ -214,6 +287,131 @@ private slots:
         player.play(); // nothing loaded: nothing to resume
         QTest::qWait(200);
         QVERIFY(!playing.last().at(0).toBool());
+    }
+
+    // A newly chosen song is heard without any of the old one: "play" never reaches the engine
+    // while the file before may still be there to resume, only once the engine has started the
+    // new file; pausing is never held back. And a song opened paused on an empty engine (the
+    // queue restored at start-up) reaches it only when it is played or sought in.
+    // Steps: open / open-paused a file, pause, play, stop, seek; "started" and "loaded" are the
+    // engine's reports. The log holds what the engine is told and, in <>, when the player took
+    // the engine's start report.
+    void engineIsToldInASafeOrder_data() {
+        QTest::addColumn<QString>("before"); // what the old song is doing
+        QTest::addColumn<QStringList>("steps");
+        QTest::addColumn<QStringList>("expected");
+        const QStringList openB{"open B", "started"};
+        QTest::newRow("nothing loaded yet")
+            << "none" << openB << QStringList{"pause=no", "loadfile B replace", "<start-file>"};
+        QTest::newRow("old song paused")
+            << "paused" << openB << QStringList{"loadfile B replace", "<start-file>", "pause=no"};
+        QTest::newRow("old song playing")
+            << "playing" << openB << QStringList{"loadfile B replace", "<start-file>", "pause=no"};
+        QTest::newRow("old song at its end")
+            << "ended" << openB << QStringList{"loadfile B replace", "<start-file>", "pause=no"};
+        QTest::newRow("opened paused over a playing song")
+            << "playing" << QStringList{"open-paused B", "started"}
+            << QStringList{"pause=yes", "loadfile B replace", "<start-file>"};
+        QTest::newRow("two songs chosen in a row")
+            << "paused" << QStringList{"open B", "open C", "started"}
+            << QStringList{"loadfile B replace", "loadfile C replace", "<start-file>", "pause=no"};
+        QTest::newRow("paused before the new song started")
+            << "paused" << QStringList{"open B", "pause", "started"}
+            << QStringList{"loadfile B replace", "pause=yes", "<start-file>", "pause=yes"};
+        QTest::newRow("paused and played before the new song started")
+            << "paused" << QStringList{"open B", "pause", "play", "started"}
+            << QStringList{"loadfile B replace", "pause=yes", "<start-file>", "pause=no"};
+        QTest::newRow("played again after a stop")
+            << "paused" << QStringList{"stop", "open B", "started"}
+            << QStringList{"stop", "pause=no", "loadfile B replace", "<start-file>"};
+        QTest::newRow("restored song rests untouched")
+            << "none" << QStringList{"open-paused B", "pause"} << QStringList{"pause=yes"};
+        QTest::newRow("restored song played")
+            << "none" << QStringList{"open-paused B", "play", "started"}
+            << QStringList{"pause=no", "loadfile B replace", "<start-file>"};
+        QTest::newRow("restored song sought in, then played")
+            << "none" << QStringList{"open-paused B", "seek", "started", "loaded", "play"}
+            << QStringList{"pause=yes", "loadfile B replace", "<start-file>", "seek 2.500000 absolute",
+                           "pause=no"};
+        QTest::newRow("restored song replaced by a chosen one")
+            << "none" << QStringList{"open-paused B", "open C", "started"}
+            << QStringList{"pause=no", "loadfile C replace", "<start-file>"};
+        QTest::newRow("restored song stopped, then played")
+            << "none" << QStringList{"open-paused B", "stop", "play"} << QStringList{"stop", "pause=no"};
+        QTest::newRow("opened paused after a stop rests untouched")
+            << "playing" << QStringList{"stop", "open-paused B"} << QStringList{"stop"};
+    }
+    void engineIsToldInASafeOrder() {
+        QFETCH(QString, before);
+        QFETCH(QStringList, steps);
+        QFETCH(QStringList, expected);
+        // Three files the checks on addresses let through; the stand-in never reads them.
+        QHash<QString, QString> files;
+        for (const QString& name : {QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}) {
+            files.insert(name, _dir.filePath(name + QStringLiteral(".wav")));
+            QVERIFY(QFileInfo::exists(files.value(name)) || QFile::copy(_tone, files.value(name)));
+        }
+        auto named = [&](const QString& words) {
+            QStringList out;
+            for (const QString& word : words.split(QLatin1Char(' ')))
+                out << files.value(word, word);
+            return out.join(QLatin1Char(' '));
+        };
+        FakeMpv fake;
+        FakeMpv::next = &fake;
+        MpvLibrary library(FakeMpv::api());
+        MpvPlayer player(library);
+        QVERIFY(player.isValid());
+        if (before != QLatin1String("none")) {
+            player.open(files.value(QStringLiteral("A")), true);
+            fake.report(MPV_EVENT_START_FILE);
+            fake.report(MPV_EVENT_FILE_LOADED);
+            if (before == QLatin1String("paused"))
+                player.pause();
+            if (before == QLatin1String("ended")) {
+                int yes = 1;
+                mpv_event_property eof{"eof-reached", MPV_FORMAT_FLAG, &yes};
+                mpv_event event{};
+                event.event_id = MPV_EVENT_PROPERTY_CHANGE;
+                event.reply_userdata = 4; // the end-of-file flag's observer
+                event.data = &eof;
+                fake.events.push_back(event);
+                fake.wakeup(fake.context);
+                QCoreApplication::processEvents();
+            }
+        }
+        fake.log.clear();
+        std::optional<QCoro::Task<>> seek;
+        for (const QString& step : steps) {
+            const QStringList words = named(step).split(QLatin1Char(' '));
+            if (words.first() == QLatin1String("open"))
+                player.open(words.at(1), true);
+            else if (words.first() == QLatin1String("open-paused"))
+                player.open(words.at(1), false);
+            else if (step == QLatin1String("pause"))
+                player.pause();
+            else if (step == QLatin1String("play"))
+                player.play();
+            else if (step == QLatin1String("stop"))
+                player.stop();
+            else if (step == QLatin1String("seek"))
+                seek = player.seek(2500ms);
+            else if (step == QLatin1String("started"))
+                fake.report(MPV_EVENT_START_FILE);
+            else if (step == QLatin1String("loaded"))
+                fake.report(MPV_EVENT_FILE_LOADED);
+            else
+                QFAIL(qPrintable(step));
+        }
+        for (QString& line : expected)
+            line = named(line);
+        if (seek) {
+            QElapsedTimer clock;
+            clock.start();
+            QCoro::waitFor(std::move(*seek));
+            QVERIFY2(clock.elapsed() < 1000, "the seek's reply was not heard");
+        }
+        QCOMPARE(fake.log, expected);
     }
 
     // Song addresses come from the service: only web addresses go to the engine as they are,

@@ -832,22 +832,20 @@ private slots:
             QCOMPARE(_engine->openedWhenFirstPrepared, int(openedBefore));
     }
 
-    // Once start-up has drawn its first page, the engine is readied for a song restored from
-    // the last run (its length and position are then the engine's), never for the placeholder.
-    void engineReadiedForTheRestoredSongOnly_data() {
+    // Once start-up has drawn its first page, the engine is readied whether or not a queue was
+    // restored: the first song chosen must not wait for it.
+    void engineReadiedOnceTheFirstPageIsDrawn_data() {
         QTest::addColumn<QStringList>("stored");
-        QTest::addColumn<bool>("readied");
-        QTest::newRow("restored queue") << QStringList{"1", "2"} << true;
-        QTest::newRow("nothing stored") << QStringList{} << false;
+        QTest::newRow("restored queue") << QStringList{"1", "2"};
+        QTest::newRow("nothing stored") << QStringList{};
     }
-    void engineReadiedForTheRestoredSongOnly() {
+    void engineReadiedOnceTheFirstPageIsDrawn() {
         QFETCH(QStringList, stored);
-        QFETCH(bool, readied);
         _store.stored = songs(stored);
         PlayService& service = make();
         QCOMPARE(_engine->prepares, 0);
-        service.prepareForCurrentSong();
-        QCOMPARE(_engine->prepares, readied ? 1 : 0);
+        service.prepareEngine();
+        QCOMPARE(_engine->prepares, 1);
     }
 
     void closedServiceIgnoresLateAnswers() {
