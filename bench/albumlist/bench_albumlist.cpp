@@ -7,8 +7,9 @@
 // its first card is an album, and the page is at rest before the click. For each start (N, 3 by
 // default, each in a fresh profile where the privacy policy is agreed to) it clicks that card
 // through XTEST and reports:
-//   settled ms   from the click to the last frame before the window has drawn nothing for 1 s:
-//                the page built, its songs' answer decoded and the pictures in view faded in
+//   settled ms   from the click to the last frame before a second in which the window drew
+//                nothing and the program used under 5 % of a processor: the page built, its
+//                songs' answer decoded and the pictures in view faded in
 //   RSS +MiB     resident memory then, less what it was just before the click
 //   peak +MiB    the peak resident memory until then, less the same
 //   frames/s     frames drawn while the mouse wheel turns over the list for S seconds (3 by
@@ -35,11 +36,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <deque>
 #include <optional>
 
 namespace {
 
 const QString albumPath = QStringLiteral("/PcAlbumSong/getSongList");
+// The page has settled once a second passes without a frame and with less than 5 % of a
+// processor's time used.
+constexpr qint64 quietMs = 1000;
+constexpr double restingCpuMs = 50;
 
 struct Figures {
     double settledMs = 0;
@@ -118,6 +124,16 @@ struct Bench {
         return true;
     }
 
+    // Whether the service's log holds a request for `path`.
+    bool asked(const QString& path) {
+        for (const QJsonValue& entry :
+             server.control("GET", QStringLiteral("log")).value(QStringLiteral("requests")).toArray()) {
+            if (entry.toObject().value(QStringLiteral("path")).toString() == path)
+                return true;
+        }
+        return false;
+    }
+
     void close(TaveloRun& run) {
         x.requestClose(x.windowOf(run.pid()));
         if (!run.process().waitForFinished(5000))
@@ -149,14 +165,19 @@ struct Bench {
         const qint64 peakBefore = statusKb(run.pid(), "VmHWM");
         Figures figures;
 
-        // Click, then watch the frames until the window has drawn nothing for a second.
+        // Click, then watch the frames until the window has drawn nothing for a second in
+        // which the program was at rest too: a program busy building the page draws nothing
+        // either.
         QElapsedTimer clock;
         int frames = counter.frames();
+        std::deque<std::pair<qint64, double>> cpuSamples; // (ms since the click, CPU ms)
         clock.start();
         x.click(card);
         qint64 lastFrame = -1;
-        while (clock.elapsed() - std::max<qint64>(lastFrame, 0) < 1000) {
-            if (clock.elapsed() > 60000 || !run.running()) {
+        bool opened = false;
+        while (true) {
+            const qint64 now = clock.elapsed();
+            if (now > 60000 || !run.running()) {
                 std::fprintf(stderr, "the album page did not settle\n");
                 return std::nullopt;
             }
@@ -165,13 +186,24 @@ struct Bench {
                 frames = counter.frames();
                 lastFrame = clock.elapsed();
             }
+            if (cpuSamples.empty() || now - cpuSamples.back().first >= 50) {
+                cpuSamples.emplace_back(now, cpuMs(run.pid()));
+                // The service keeps the latest requests only: the pictures soon push the
+                // album's out.
+                if (!opened)
+                    opened = asked(albumPath);
+            }
+            while (cpuSamples.size() > 1 && now - cpuSamples[1].first >= quietMs)
+                cpuSamples.pop_front();
+            const bool drewNothing = now - std::max<qint64>(lastFrame, 0) >= quietMs;
+            const bool rested = now - cpuSamples.front().first >= quietMs &&
+                                cpuSamples.back().second - cpuSamples.front().second < restingCpuMs;
+            if (drewNothing && rested)
+                break;
         }
-        bool opened = false;
-        for (const QJsonValue& entry :
-             server.control("GET", QStringLiteral("log")).value(QStringLiteral("requests")).toArray())
-            opened = opened || entry.toObject().value(QStringLiteral("path")).toString() == albumPath;
         if (lastFrame < 0 || !opened) {
-            std::fprintf(stderr, "the click opened no album page\n");
+            std::fprintf(stderr, "the click opened no album page (%s)\n",
+                         opened ? "it drew nothing" : "the service was not asked for it");
             return std::nullopt;
         }
         figures.settledMs = double(lastFrame);
