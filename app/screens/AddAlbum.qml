@@ -36,7 +36,7 @@ Item {
             spacing: 4
             boundsBehavior: Flickable.StopAtBounds
             header: createEntry
-            model: picker.controller ? picker.controller.albums : []
+            model: picker.controller ? picker.controller.albums : null
             delegate: albumEntry
 
             MouseWheelHorizontalDispatcher {
@@ -51,7 +51,7 @@ Item {
             objectName: "createNewAlbum"
             creates: true
             height: list.height
-            name: Tr.t("create_new_album")
+            label: Tr.t("create_new_album")
             onChosen: picker.picked(null)
         }
     }
@@ -59,12 +59,15 @@ Item {
     Component {
         id: albumEntry
         AlbumPickEntry {
-            required property var modelData
+            id: entry
+            required property string albumId
+            required property string name
+            required property string photos
             objectName: "albumEntry"
             height: list.height
-            picture: modelData.photos
-            name: modelData.name
-            onChosen: picker.picked(modelData.id)
+            picture: entry.photos
+            label: entry.name
+            onChosen: picker.picked(entry.albumId)
         }
     }
 }

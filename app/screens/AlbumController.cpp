@@ -44,6 +44,7 @@ int AlbumController::favoriteCount(const AlbumBo& album) {
 
 void AlbumController::_setPageState(Detail value, Status status) {
     _value = std::move(value);
+    _songs->setRows(_value ? _value->songs : QList<SongBo>());
     setPageState(status);
     if (canDelete() != _canDelete) {
         _canDelete = canDelete();
@@ -144,10 +145,6 @@ QVariantMap AlbumController::album() const {
     QVariantMap map = ScreenItems::album(_value->album);
     map.insert(QStringLiteral("fnum"), _value->album.fnum);
     return map;
-}
-
-QVariantList AlbumController::songs() const {
-    return _value ? ScreenItems::list(_value->songs, ScreenItems::song) : QVariantList();
 }
 
 bool AlbumController::isFavorite() const {

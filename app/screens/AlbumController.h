@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/bo/AlbumDetailBo.h"
+#include "screens/SongListModel.h"
 #include "shell/BaseController.h"
 
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,7 +20,7 @@ class AlbumController : public BaseController {
     QML_ELEMENT
     QML_UNCREATABLE("created by the album route's binding")
     Q_PROPERTY(QVariantMap album READ album NOTIFY pageStateChanged)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY pageStateChanged)
+    Q_PROPERTY(SongListModel* songs READ songs CONSTANT)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY pageStateChanged)
     // "did_favorite" or "favorite" translated, then " (count)".
     Q_PROPERTY(QString favoriteLabel READ favoriteLabel NOTIFY pageStateChanged)
@@ -48,7 +48,7 @@ public:
     const QString& albumId() const { return _albumId; }
     const Detail& value() const { return _value; }
     QVariantMap album() const;
-    QVariantList songs() const;
+    SongListModel* songs() const { return _songs; }
     bool isFavorite() const;
     QString favoriteLabel() const;
     bool canDelete() const;
@@ -68,5 +68,6 @@ private:
     QString _albumId;
     const UserUtil& _session;
     Detail _value;
+    SongListModel* _songs = new SongListModel(this);
     bool _canDelete = false;
 };

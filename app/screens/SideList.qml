@@ -1,14 +1,34 @@
 import QtQuick
 import Tavelo.Shell
 
-// A list that scrolls sideways, by dragging or with the mouse wheel.
+// A list that scrolls sideways, by dragging or with the mouse wheel; rows are made as they
+// come into view. `leading`, when given, stands before the first row and scrolls with the
+// rows: a page's own header. (Not the view's `header`: a component of a file with bound
+// components is not made by the view in Qt 6.4.)
 ListView {
     id: list
+
+    property Item leading
 
     orientation: ListView.Horizontal
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     spacing: 4
+    leftMargin: leading ? leading.width : 0
+
+    // In the content, just before the first row, wherever the view has put that row.
+    Binding {
+        when: list.leading !== null
+        target: list.leading
+        property: "parent"
+        value: list.contentItem
+    }
+    Binding {
+        when: list.leading !== null
+        target: list.leading
+        property: "x"
+        value: list.originX - (list.leading ? list.leading.width : 0)
+    }
 
     MouseWheelHorizontalDispatcher {
         list: list
