@@ -61,4 +61,12 @@ Item {
             }
         }
     }
+
+    // Only frames that show the page as it is once its songs are in: not those the renderer
+    // draws on its own for the loading indicator.
+    DrawnFrames {
+        window: page.Window.window
+        active: page.controller !== null && page.controller.awaitingFrame
+        onDrawn: page.controller.onFrameDrawn()
+    }
 }

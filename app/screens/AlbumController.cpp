@@ -5,6 +5,7 @@
 #include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "screens/ScreenItems.h"
+#include "screens/ScreensLog.h"
 
 #include <QPointer>
 
@@ -59,6 +60,7 @@ void AlbumController::onReload() {
 
 QCoro::Task<> AlbumController::load() {
     QPointer<AlbumController> self(this);
+    _setDrawnPending(false);
     _setPageState(nullptr, Status::Loading);
     std::optional<AlbumDetailBo> result = co_await BaseApiProvider::find<AlbumProvider>().album(_albumId);
     if (!self)
@@ -69,6 +71,21 @@ QCoro::Task<> AlbumController::load() {
     }
     // An album without songs is still an album: there is no empty view.
     _setPageState(std::make_shared<const AlbumDetailBo>(std::move(*result)), Status::Content);
+    _setDrawnPending(true);
+}
+
+void AlbumController::onFrameDrawn() {
+    if (!_drawnPending)
+        return;
+    qCDebug(lcScreens) << "album page drawn with" << _songs->count() << "songs";
+    _setDrawnPending(false);
+}
+
+void AlbumController::_setDrawnPending(bool pending) {
+    if (pending == _drawnPending)
+        return;
+    _drawnPending = pending;
+    emit awaitingFrameChanged();
 }
 
 void AlbumController::_showAlbum(const AlbumBo& album) {

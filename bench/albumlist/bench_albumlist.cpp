@@ -7,6 +7,8 @@
 // its first card is an album, and the page is at rest before the click. For each start (N, 3 by
 // default, each in a fresh profile where the privacy policy is agreed to) it clicks that card
 // through XTEST and reports:
+//   drawn ms     from the click to the program's line "album page drawn", which it writes with
+//                the first frame that shows the album's songs ("-" for a program without it)
 //   settled ms   from the click to the last frame before a second in which the window drew
 //                nothing and the program used under 5 % of a processor: the page built, its
 //                songs' answer decoded and the pictures in view faded in
@@ -42,12 +44,15 @@
 namespace {
 
 const QString albumPath = QStringLiteral("/PcAlbumSong/getSongList");
+// What the program writes with its first frame that shows the album's songs.
+constexpr char drawnLine[] = "album page drawn with";
 // The page has settled once a second passes without a frame and with less than 5 % of a
 // processor's time used.
 constexpr qint64 quietMs = 1000;
 constexpr double restingCpuMs = 50;
 
 struct Figures {
+    double drawnMs = -1; // -1: the program does not say
     double settledMs = 0;
     double rssGrowthKb = 0;
     double peakGrowthKb = 0;
@@ -175,6 +180,7 @@ struct Bench {
         x.click(card);
         qint64 lastFrame = -1;
         bool opened = false;
+        const qsizetype outputAtClick = run.output().size();
         while (true) {
             const qint64 now = clock.elapsed();
             if (now > 60000 || !run.running()) {
@@ -186,6 +192,8 @@ struct Bench {
                 frames = counter.frames();
                 lastFrame = clock.elapsed();
             }
+            if (figures.drawnMs < 0 && run.output().indexOf(drawnLine, outputAtClick) >= 0)
+                figures.drawnMs = double(clock.elapsed());
             if (cpuSamples.empty() || now - cpuSamples.back().first >= 50) {
                 cpuSamples.emplace_back(now, cpuMs(run.pid()));
                 // The service keeps the latest requests only: the pictures soon push the
@@ -291,8 +299,8 @@ int main(int argc, char** argv) {
     // Album sections only: banners (1), songs (4) and singers (2) left out.
     server.control("POST", QStringLiteral("home"), {{QStringLiteral("hiddenTypes"), QJsonArray{1, 2, 4}}});
 
-    std::printf("%-9s %6s %11s %9s %10s %9s %7s   (medians of %d)\n", "renderer", "songs", "settled ms",
-                "RSS +MiB", "peak +MiB", "frames/s", "CPU %", runs);
+    std::printf("%-9s %6s %9s %11s %9s %10s %9s %7s   (medians of %d)\n", "renderer", "songs", "drawn ms",
+                "settled ms", "RSS +MiB", "peak +MiB", "frames/s", "CPU %", runs);
     for (const BenchRenderer& renderer : *chosen) {
         Bench bench{parser.value(programOption),
                     display.name(),
@@ -311,19 +319,24 @@ int main(int argc, char** argv) {
                              qPrintable(set.value(QStringLiteral("error")).toString()));
                 return 1;
             }
-            std::vector<double> settled, rss, peak, fps, cpu;
+            std::vector<double> drawn, settled, rss, peak, fps, cpu;
             for (int i = 0; i < runs; ++i) {
                 const std::optional<Figures> figures = bench.measure(*card);
                 if (!figures)
                     return 1;
+                drawn.push_back(figures->drawnMs);
                 settled.push_back(figures->settledMs);
                 rss.push_back(figures->rssGrowthKb);
                 peak.push_back(figures->peakGrowthKb);
                 fps.push_back(figures->framesPerSecond);
                 cpu.push_back(figures->cpuPercent);
             }
-            std::printf("%-9s %6d %11.0f %9.1f %10.1f %9.1f %7.0f\n", renderer.name, size, median(settled),
-                        median(rss) / 1024.0, median(peak) / 1024.0, median(fps), median(cpu));
+            // A program that does not say when it drew the songs has no "drawn" figure.
+            const QByteArray drawnText =
+                median(drawn) < 0 ? QByteArray("-") : QByteArray::number(median(drawn), 'f', 0);
+            std::printf("%-9s %6d %9s %11.0f %9.1f %10.1f %9.1f %7.0f\n", renderer.name, size,
+                        drawnText.constData(), median(settled), median(rss) / 1024.0, median(peak) / 1024.0,
+                        median(fps), median(cpu));
             std::fflush(stdout);
         }
     }
