@@ -26,22 +26,14 @@ Item {
             color: "#8a000000"
         }
 
-        ListView {
+        SideList {
             id: list
             objectName: "addAlbumList"
             anchors.fill: parent
             anchors.margins: 8
-            orientation: ListView.Horizontal
-            clip: true
-            spacing: 4
-            boundsBehavior: Flickable.StopAtBounds
             header: createEntry
             model: picker.controller ? picker.controller.albums : null
             delegate: albumEntry
-
-            MouseWheelHorizontalDispatcher {
-                list: list
-            }
         }
     }
 

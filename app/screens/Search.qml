@@ -70,15 +70,13 @@ Item {
             anchors.bottom: parent.bottom
             controller: page.controller
 
-            ListView {
+            SideList {
                 id: results
                 objectName: "searchResults"
                 anchors.fill: parent
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
-                orientation: ListView.Horizontal
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
+                spacing: 0
                 model: page.controller.items
 
                 delegate: DelegateChooser {
@@ -179,9 +177,6 @@ Item {
                     }
                 }
 
-                MouseWheelHorizontalDispatcher {
-                    list: results
-                }
             }
         }
     }

@@ -14,6 +14,10 @@ ListView {
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     spacing: 4
+    // Rows are made when they scroll into view and not before, so a row's picture is fetched
+    // only when it shows. (Rows are not pooled for reuse: in Qt 6.4 the row of a removed song
+    // stayed among the visible items.)
+    cacheBuffer: 0
     leftMargin: leading ? leading.width : 0
 
     // In the content, just before the first row, wherever the view has put that row.
