@@ -20,6 +20,15 @@ ListView {
     cacheBuffer: 0
     leftMargin: leading ? leading.width : 0
 
+    // A list shown from its start stays at its start when its leading item grows or shrinks
+    // (its texts are laid out after the rows are placed).
+    property real shownMargin: 0
+    onLeftMarginChanged: {
+        if (contentX <= originX - shownMargin + 0.5)
+            contentX = originX - leftMargin
+        shownMargin = leftMargin
+    }
+
     // In the content, just before the first row, wherever the view has put that row.
     Binding {
         when: list.leading !== null
