@@ -26,22 +26,14 @@ Item {
             color: "#8a000000"
         }
 
-        ListView {
+        SideList {
             id: list
             objectName: "addAlbumList"
             anchors.fill: parent
             anchors.margins: 8
-            orientation: ListView.Horizontal
-            clip: true
-            spacing: 4
-            boundsBehavior: Flickable.StopAtBounds
             header: createEntry
-            model: picker.controller ? picker.controller.albums : []
+            model: picker.controller ? picker.controller.albums : null
             delegate: albumEntry
-
-            MouseWheelHorizontalDispatcher {
-                list: list
-            }
         }
     }
 
@@ -51,7 +43,7 @@ Item {
             objectName: "createNewAlbum"
             creates: true
             height: list.height
-            name: Tr.t("create_new_album")
+            label: Tr.t("create_new_album")
             onChosen: picker.picked(null)
         }
     }
@@ -59,12 +51,15 @@ Item {
     Component {
         id: albumEntry
         AlbumPickEntry {
-            required property var modelData
+            id: entry
+            required property string albumId
+            required property string name
+            required property string photos
             objectName: "albumEntry"
             height: list.height
-            picture: modelData.photos
-            name: modelData.name
-            onChosen: picker.picked(modelData.id)
+            picture: entry.photos
+            label: entry.name
+            onChosen: picker.picked(entry.albumId)
         }
     }
 }

@@ -4,7 +4,8 @@ import Mongol
 import Tavelo.Shell
 import Tavelo.Screens
 
-// One album: its header (picture, description, the collect button), then its songs.
+// One album: its header (picture, description, the collect button), then its songs. Rows are
+// made as they scroll into view.
 Item {
     id: page
 
@@ -14,15 +15,17 @@ Item {
         anchors.fill: parent
         controller: page.controller
 
-        SideRow {
+        SideList {
             id: songList
             objectName: "albumSongs"
             anchors.fill: parent
-            Row {
+            model: page.controller.songs
+
+            leading: Row {
                 objectName: "albumHeader"
                 height: songList.height
                 spacing: 12
-                rightPadding: 12
+                rightPadding: 12 + songList.spacing
 
                 CorvaneImage {
                     objectName: "albumCover"
@@ -48,20 +51,22 @@ Item {
                 }
             }
 
-            Repeater {
-                model: page.controller.songs
-
-                SongItem {
-                    required property var modelData
-                    required property int index
-                    height: songList.height
-                    song: modelData
-                    selected: modelData.id === NowPlaying.songId
-                    deletable: page.controller.canDelete
-                    onTapped: page.controller.play(index)
-                    onDeleteRequested: page.controller.onDeleteMusic(modelData.id)
-                }
+            delegate: SongItem {
+                required property int index
+                height: ListView.view.height
+                selected: song.id === NowPlaying.songId
+                deletable: page.controller.canDelete
+                onTapped: page.controller.play(index)
+                onDeleteRequested: page.controller.onDeleteMusic(song.id)
             }
         }
+    }
+
+    // Only frames that show the page as it is once its songs are in: not those the renderer
+    // draws on its own for the loading indicator.
+    DrawnFrames {
+        window: page.Window.window
+        active: page.controller !== null && page.controller.awaitingFrame
+        onDrawn: page.controller.onFrameDrawn()
     }
 }

@@ -5,6 +5,7 @@
 #include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "screens/ScreenItems.h"
+#include "screens/ScreensLog.h"
 
 #include <QPointer>
 
@@ -44,6 +45,7 @@ int AlbumController::favoriteCount(const AlbumBo& album) {
 
 void AlbumController::_setPageState(Detail value, Status status) {
     _value = std::move(value);
+    _songs->setRows(_value ? _value->songs : QList<SongBo>());
     setPageState(status);
     if (canDelete() != _canDelete) {
         _canDelete = canDelete();
@@ -58,6 +60,7 @@ void AlbumController::onReload() {
 
 QCoro::Task<> AlbumController::load() {
     QPointer<AlbumController> self(this);
+    _setDrawnPending(false);
     _setPageState(nullptr, Status::Loading);
     std::optional<AlbumDetailBo> result = co_await BaseApiProvider::find<AlbumProvider>().album(_albumId);
     if (!self)
@@ -68,6 +71,21 @@ QCoro::Task<> AlbumController::load() {
     }
     // An album without songs is still an album: there is no empty view.
     _setPageState(std::make_shared<const AlbumDetailBo>(std::move(*result)), Status::Content);
+    _setDrawnPending(true);
+}
+
+void AlbumController::onFrameDrawn() {
+    if (!_drawnPending)
+        return;
+    qCDebug(lcScreens) << "album page drawn with" << _songs->count() << "songs";
+    _setDrawnPending(false);
+}
+
+void AlbumController::_setDrawnPending(bool pending) {
+    if (pending == _drawnPending)
+        return;
+    _drawnPending = pending;
+    emit awaitingFrameChanged();
 }
 
 void AlbumController::_showAlbum(const AlbumBo& album) {
@@ -144,10 +162,6 @@ QVariantMap AlbumController::album() const {
     QVariantMap map = ScreenItems::album(_value->album);
     map.insert(QStringLiteral("fnum"), _value->album.fnum);
     return map;
-}
-
-QVariantList AlbumController::songs() const {
-    return _value ? ScreenItems::list(_value->songs, ScreenItems::song) : QVariantList();
 }
 
 bool AlbumController::isFavorite() const {

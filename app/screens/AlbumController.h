@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/bo/AlbumDetailBo.h"
+#include "screens/SongListModel.h"
 #include "shell/BaseController.h"
 
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -20,12 +20,14 @@ class AlbumController : public BaseController {
     QML_ELEMENT
     QML_UNCREATABLE("created by the album route's binding")
     Q_PROPERTY(QVariantMap album READ album NOTIFY pageStateChanged)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY pageStateChanged)
+    Q_PROPERTY(SongListModel* songs READ songs CONSTANT)
     Q_PROPERTY(bool favorite READ isFavorite NOTIFY pageStateChanged)
     // "did_favorite" or "favorite" translated, then " (count)".
     Q_PROPERTY(QString favoriteLabel READ favoriteLabel NOTIFY pageStateChanged)
     // The album is the signed-in user's own: its songs can be removed.
     Q_PROPERTY(bool canDelete READ canDelete NOTIFY canDeleteChanged)
+    // A load has come in and its first frame is not drawn yet (see onFrameDrawn).
+    Q_PROPERTY(bool awaitingFrame READ awaitingFrame NOTIFY awaitingFrameChanged)
 
 public:
     using Detail = std::shared_ptr<const AlbumDetailBo>;
@@ -44,14 +46,18 @@ public:
     // For the views.
     Q_INVOKABLE void onToggleFavorite();
     Q_INVOKABLE void onDeleteMusic(const QString& songId);
+    // The view's frame once a load has come in, with the songs in it: logged, for the album
+    // benchmark, which takes it as the page drawn.
+    Q_INVOKABLE void onFrameDrawn();
 
     const QString& albumId() const { return _albumId; }
     const Detail& value() const { return _value; }
     QVariantMap album() const;
-    QVariantList songs() const;
+    SongListModel* songs() const { return _songs; }
     bool isFavorite() const;
     QString favoriteLabel() const;
     bool canDelete() const;
+    bool awaitingFrame() const { return _drawnPending; }
 
     // Whether "isfavorite" marks the album as collected.
     static bool isCollected(const AlbumBo& album);
@@ -60,13 +66,17 @@ public:
 
 signals:
     void canDeleteChanged();
+    void awaitingFrameChanged();
 
 private:
     void _setPageState(Detail value, Status status);
     void _showAlbum(const AlbumBo& album);
+    void _setDrawnPending(bool pending);
 
     QString _albumId;
     const UserUtil& _session;
     Detail _value;
+    SongListModel* _songs = new SongListModel(this);
     bool _canDelete = false;
+    bool _drawnPending = false;
 };

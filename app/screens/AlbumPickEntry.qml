@@ -8,7 +8,7 @@ Item {
     id: cell
     property bool creates: false
     property string picture
-    property string name
+    property string label
     signal chosen
 
     width: 66
@@ -37,7 +37,7 @@ Item {
         height: cell.height - image.height - 22
         maxLines: 1
         elide: Qt.ElideRight
-        text: cell.name
+        text: cell.label
         font.pixelSize: 14
         color: "#de000000"
     }

@@ -8,7 +8,8 @@ import Tavelo.Shell
 Item {
     id: tile
 
-    property string photos
+    // The picture's address; a list's "photos" role.
+    required property string photos
     property string title
     property string subtitle
     property bool deletable: false

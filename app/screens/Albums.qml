@@ -19,12 +19,12 @@ Item {
             model: page.controller.items
 
             delegate: AlbumTile {
-                required property var modelData
                 required property int index
+                required property string name
+                required property string resume
                 height: ListView.view.height
-                photos: modelData.photos
-                title: modelData.name
-                subtitle: modelData.resume
+                title: name
+                subtitle: resume
                 onTapped: page.controller.open(index)
             }
         }

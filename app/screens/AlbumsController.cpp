@@ -13,8 +13,7 @@ void AlbumsController::onReload() {
 }
 
 QCoro::Task<> AlbumsController::_load() {
-    return loadList(BaseApiProvider::find<AlbumProvider>().albumsGroup(_groupId), _albums,
-                    ScreenItems::album);
+    return loadList(BaseApiProvider::find<AlbumProvider>().albumsGroup(_groupId), _albums, *_items);
 }
 
 void AlbumsController::open(int index) {

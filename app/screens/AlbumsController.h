@@ -1,6 +1,7 @@
 #pragma once
 
 #include "api/bo/AlbumBo.h"
+#include "screens/AlbumListModel.h"
 #include "screens/ListController.h"
 
 // The albums of one album group (the route's "id").
@@ -19,9 +20,12 @@ public:
     const QString& groupId() const { return _groupId; }
     const QList<AlbumBo>& albums() const { return _albums; }
 
+    AlbumListModel* items() const override { return _items; }
+
 private:
     QCoro::Task<> _load();
 
     QString _groupId;
     QList<AlbumBo> _albums;
+    AlbumListModel* _items = new AlbumListModel(this);
 };

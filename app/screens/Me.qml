@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import Qt.labs.qmlmodels
 import Mongol
 import Tavelo.Shell
 import Tavelo.Screens
@@ -14,17 +15,18 @@ Item {
         anchors.fill: parent
         controller: page.controller
 
-        SideRow {
+        SideList {
             id: sectionList
             objectName: "meSections"
             anchors.fill: parent
-            spacing: 16
+            spacing: 6
+            model: page.controller.sections
 
-            Item {
+            leading: Item {
                 objectName: "userBlock"
-                width: userColumn.width + 24
+                // The gap before the first section is the one between sections.
+                width: userColumn.width + 24 + sectionList.spacing
                 height: sectionList.height
-
                 Column {
                     id: userColumn
                     spacing: 12
@@ -112,40 +114,46 @@ Item {
                 }
             }
 
-            Repeater {
-                model: page.controller.sections
+            delegate: DelegateChooser {
+                role: "kind"
 
-                Row {
-                    id: section
-                    required property var modelData
-                    required property int index
-                    objectName: "albumSection"
-                    height: sectionList.height
-                    spacing: 6
+                DelegateChoice {
+                    roleValue: "title"
+                    Item {
+                        id: sectionHead
+                        required property string text
+                        objectName: "albumSection"
+                        // Sections stand further apart than the albums in them.
+                        width: sectionTitle.width + 10
+                        height: ListView.view.height
 
-                    MongolText {
-                        objectName: "sectionTitle"
-                        height: parent.height
-                        maxLines: 1
-                        elide: Qt.ElideRight
-                        text: section.modelData.text
-                        font.pixelSize: 22
-                        color: "#de000000"
-                    }
-                    Repeater {
-                        model: section.modelData.albums
-
-                        AlbumTile {
-                            required property var modelData
-                            required property int index
-                            height: section.height
-                            photos: modelData.photos
-                            title: modelData.name
-                            subtitle: modelData.resume
-                            deletable: section.modelData.hasType
-                            onTapped: page.controller.openAlbum(section.index, index)
-                            onDeleteRequested: page.controller.deleteAlbum(section.index, index)
+                        MongolText {
+                            id: sectionTitle
+                            objectName: "sectionTitle"
+                            x: 10
+                            height: parent.height
+                            maxLines: 1
+                            elide: Qt.ElideRight
+                            text: sectionHead.text
+                            font.pixelSize: 22
+                            color: "#de000000"
                         }
+                    }
+                }
+                DelegateChoice {
+                    roleValue: "album"
+                    AlbumTile {
+                        required property int section
+                        required property int albumIndex
+                        required property string name
+                        required property string resume
+                        required property bool hasType
+                        height: ListView.view.height
+                        title: name
+                        subtitle: resume
+                        deletable: hasType
+                        onTapped: page.controller.openAlbum(section, albumIndex)
+                        onDeleteRequested: page.controller.deleteAlbum(section, albumIndex)
                     }
                 }
             }

@@ -3,10 +3,9 @@
 #include "account/UserUtil.h"
 #include "api/AlbumProvider.h"
 #include "api/UserProvider.h"
-#include "screens/ScreenItems.h"
 #include "base/Strings.h"
-#include "shell/TaveloPage.h"
 #include "base/UiDoors.h"
+#include "shell/TaveloPage.h"
 
 #include <QPointer>
 
@@ -26,6 +25,7 @@ MeController::MeController(QObject* parent)
 
 void MeController::_setPageState(Me value, Status status) {
     _value = std::move(value);
+    _sections->setSections(_value ? _value->list : QList<MeAlbumBo>());
     setPageState(status);
     emit meChanged();
 }
@@ -99,6 +99,7 @@ void MeController::_deleteAlbumNotify(qint64 type, const QString& albumId) {
             section.list.removeIf([&](const AlbumBo& album) { return album.id == albumId; });
     }
     _value = std::move(me);
+    _sections->setSections(_value->list);
     emit meChanged();
 }
 
@@ -143,18 +144,4 @@ QVariantMap MeController::user() const {
             {QStringLiteral("memberTitle"),
              Strings::tr(QStringLiteral("member_time")) + QStringLiteral(" \uE238  ")},
             {QStringLiteral("membertime"), user.membertime.value_or(QString())}};
-}
-
-QVariantList MeController::sections() const {
-    QVariantList result;
-    if (!_value)
-        return result;
-    for (const MeAlbumBo& section : _value->list) {
-        result.append(
-            QVariantMap{{QStringLiteral("text"), section.text},
-                        {QStringLiteral("hasType"), section.type.has_value()},
-                        {QStringLiteral("type"), section.type.value_or(-1)},
-                        {QStringLiteral("albums"), ScreenItems::list(section.list, ScreenItems::album)}});
-    }
-    return result;
 }

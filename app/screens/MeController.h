@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/bo/MeBo.h"
+#include "screens/MeSectionsModel.h"
 #include "shell/BaseController.h"
 
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -19,8 +19,8 @@ class MeController : public BaseController {
     QML_UNCREATABLE("created by the Me route's binding")
     // {name, photos, homedown, showHometown, showMembership, membertime}
     Q_PROPERTY(QVariantMap user READ user NOTIFY meChanged)
-    // [{text, hasType, type, albums: [{id, name, resume, photos}]}]
-    Q_PROPERTY(QVariantList sections READ sections NOTIFY meChanged)
+    // The section titles and albums after the user block.
+    Q_PROPERTY(MeSectionsModel* sections READ sections CONSTANT)
 
 public:
     using Me = std::shared_ptr<const MeBo>;
@@ -41,7 +41,7 @@ public:
 
     const Me& value() const { return _value; }
     QVariantMap user() const;
-    QVariantList sections() const;
+    MeSectionsModel* sections() const { return _sections; }
 
 signals:
     // The user or the sections changed (a load, or an album removed in place).
@@ -55,4 +55,5 @@ private:
     const AlbumBo* _album(int section, int index) const;
 
     Me _value;
+    MeSectionsModel* _sections = new MeSectionsModel(this);
 };

@@ -35,16 +35,6 @@ QCoro::Task<> MyCreateAlbumController::_load() {
 
 void MyCreateAlbumController::_setPageState(Albums value, Status status) {
     _value = std::move(value);
+    _albumRows->setRows(_value ? *_value : QList<AlbumBo>());
     setPageState(status);
-}
-
-QVariantList MyCreateAlbumController::albumsForQml() const {
-    QVariantList list;
-    if (!_value)
-        return list;
-    for (const AlbumBo& album : *_value)
-        list.append(QVariantMap{{QStringLiteral("id"), album.id},
-                                {QStringLiteral("name"), album.name.value_or(QString())},
-                                {QStringLiteral("photos"), album.photos}});
-    return list;
 }

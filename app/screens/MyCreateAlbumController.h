@@ -1,10 +1,10 @@
 #pragma once
 
 #include "api/bo/AlbumBo.h"
+#include "screens/AlbumListModel.h"
 #include "shell/BaseController.h"
 
 #include <QList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
@@ -18,8 +18,8 @@ class MyCreateAlbumController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("found or registered through findOrPut()")
-    // {id, name, photos} per album, in the service's order.
-    Q_PROPERTY(QVariantList albums READ albumsForQml NOTIFY pageStateChanged)
+    // The albums, in the service's order.
+    Q_PROPERTY(AlbumListModel* albums READ albums CONSTANT)
 
 public:
     using Albums = std::shared_ptr<const QList<AlbumBo>>;
@@ -31,7 +31,7 @@ public:
     static MyCreateAlbumController* findOrPut();
 
     const Albums& value() const { return _value; }
-    QVariantList albumsForQml() const;
+    AlbumListModel* albums() const { return _albumRows; }
 
     void onReload() override;
 
@@ -41,4 +41,5 @@ private:
 
     AlbumProvider* _albums;
     Albums _value;
+    AlbumListModel* _albumRows = new AlbumListModel(this);
 };

@@ -19,11 +19,9 @@ Item {
             model: page.controller.items
 
             delegate: SongItem {
-                required property var modelData
                 required property int index
                 height: ListView.view.height
-                song: modelData
-                selected: modelData.id === NowPlaying.songId
+                selected: song.id === NowPlaying.songId
                 onTapped: page.controller.play(index)
             }
         }

@@ -8,7 +8,7 @@ void NewSongsController::onReload() {
 }
 
 QCoro::Task<> NewSongsController::load() {
-    return loadList(BaseApiProvider::find<SongProvider>().newSongs(), _songs, ScreenItems::song);
+    return loadList(BaseApiProvider::find<SongProvider>().newSongs(), _songs, *_items);
 }
 
 void NewSongsController::play(int index) {

@@ -2,6 +2,7 @@
 
 #include "api/bo/SongBo.h"
 #include "screens/ListController.h"
+#include "screens/SongListModel.h"
 
 // The service's newest songs, playable from any of them.
 class NewSongsController : public ListController {
@@ -19,6 +20,9 @@ public:
 
     const QList<SongBo>& songs() const { return _songs; }
 
+    SongListModel* items() const override { return _items; }
+
 private:
     QList<SongBo> _songs;
+    SongListModel* _items = new SongListModel(this);
 };

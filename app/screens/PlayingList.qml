@@ -7,13 +7,11 @@ import Tavelo.Screens
 
 // The queue, one tile per song, sideways. The song that plays is drawn in the primary colour
 // and can be neither tapped nor deleted; the others play on a tap and have a menu.
-ListView {
+SideList {
     id: list
 
     objectName: "playingList"
-    orientation: ListView.Horizontal
-    clip: true
-    boundsBehavior: Flickable.StopAtBounds
+    spacing: 0
     model: PlayService.queue
 
     delegate: MongolListTile {
@@ -58,9 +56,5 @@ ListView {
                 onTriggered: PlayService.remove(tile.songId)
             }
         }
-    }
-
-    MouseWheelHorizontalDispatcher {
-        list: list
     }
 }

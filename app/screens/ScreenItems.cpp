@@ -28,12 +28,6 @@ QVariantMap singer(const SingerBo& singer) {
             {QStringLiteral("photos"), singer.photos}};
 }
 
-QVariantMap vipRecord(const VipRecordBo& record) {
-    return {{QStringLiteral("id"), record.id},
-            {QStringLiteral("name"), record.name},
-            {QStringLiteral("now"), record.now == 1}};
-}
-
 void playList(const QList<SongBo>& list, const QString& id) {
     PlayService* service = PlayService::find();
     if (!service) {

@@ -70,16 +70,14 @@ Item {
             anchors.bottom: parent.bottom
             controller: page.controller
 
-            ListView {
+            SideList {
                 id: results
                 objectName: "searchResults"
                 anchors.fill: parent
                 anchors.topMargin: 8
                 anchors.bottomMargin: 8
-                orientation: ListView.Horizontal
-                clip: true
-                boundsBehavior: Flickable.StopAtBounds
-                model: page.controller ? page.controller.items : []
+                spacing: 0
+                model: page.controller.items
 
                 delegate: DelegateChooser {
                     role: "kind"
@@ -87,7 +85,8 @@ Item {
                     DelegateChoice {
                         roleValue: "header"
                         Item {
-                            required property var modelData
+                            id: sectionHeader
+                            required property string name
                             objectName: "searchHeader"
                             width: header.implicitWidth + 16
                             height: ListView.view.height
@@ -95,7 +94,7 @@ Item {
                                 id: header
                                 x: 8
                                 y: 8
-                                text: Tr.t(parent.modelData.title)
+                                text: Tr.t(sectionHeader.name)
                                 font.pixelSize: 22
                                 color: "#de000000"
                             }
@@ -105,75 +104,79 @@ Item {
                         roleValue: "singer"
                         MongolListTile {
                             id: singerTile
-                            required property var modelData
+                            required property int itemIndex
+                            required property string name
+                            required property string detail
+                            required property bool hasResume
+                            required property string photos
                             objectName: "singerTile"
                             height: ListView.view.height
                             leading: CorvaneImage {
                                 width: 50
                                 height: 50
                                 radius: 8
-                                source: singerTile.modelData.photos
+                                source: singerTile.photos
                             }
                             title: MongolText {
-                                text: singerTile.modelData.title
+                                text: singerTile.name
                                 font.pixelSize: 16
                                 color: "#de000000"
                             }
                             subtitle: MongolText {
-                                text: singerTile.modelData.hasResume ? singerTile.modelData.subtitle : Tr.t("singer")
+                                text: singerTile.hasResume ? singerTile.detail : Tr.t("singer")
                                 font.pixelSize: 12
                                 color: "#8a000000"
                             }
-                            onClicked: page.controller.openSinger(singerTile.modelData.index)
+                            onClicked: page.controller.openSinger(singerTile.itemIndex)
                         }
                     }
                     DelegateChoice {
                         roleValue: "song"
                         MongolListTile {
                             id: songTile
-                            required property var modelData
+                            required property int itemIndex
+                            required property string name
+                            required property string detail
                             objectName: "songTile"
                             height: ListView.view.height
                             title: MongolText {
-                                text: songTile.modelData.title
+                                text: songTile.name
                                 font.pixelSize: 16
                                 color: "#de000000"
                             }
                             subtitle: MongolText {
-                                text: songTile.modelData.subtitle
+                                text: songTile.detail
                                 font.pixelSize: 12
                                 color: "#8a000000"
                             }
-                            onClicked: page.controller.playSong(songTile.modelData.index)
+                            onClicked: page.controller.playSong(songTile.itemIndex)
                         }
                     }
                     DelegateChoice {
                         roleValue: "toggle"
                         Item {
                             id: toggle
-                            required property var modelData
-                            objectName: modelData.section === "song" ? "songsToggle" : "singersToggle"
+                            required property string section
+                            required property bool collapsed
+                            objectName: section === "song" ? "songsToggle" : "singersToggle"
                             width: 40
                             height: ListView.view.height
                             MongolText {
                                 objectName: "toggleText"
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 anchors.verticalCenter: parent.verticalCenter
-                                text: Tr.t(toggle.modelData.collapsed ? "un_collapse" : "collapse")
+                                text: Tr.t(toggle.collapsed ? "un_collapse" : "collapse")
                                 font.pixelSize: 14
                                 color: Theme.primary
                             }
                             TapHandler {
-                                onTapped: toggle.modelData.section === "song" ? page.controller.toggleSongs()
-                                                                              : page.controller.toggleSingers()
+                                onTapped: toggle.section === "song" ? page.controller.toggleSongs()
+                                                                    : page.controller.toggleSingers()
                             }
                         }
                     }
                 }
 
-                MouseWheelHorizontalDispatcher {
-                    list: results
-                }
             }
         }
     }

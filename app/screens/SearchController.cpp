@@ -9,7 +9,6 @@
 #include "screens/ScreensLog.h"
 
 #include <QPointer>
-#include <QVariantMap>
 
 SearchController::SearchController(QObject* parent)
     : BaseController(parent) {
@@ -98,41 +97,5 @@ void SearchController::playSong(int index) {
 }
 
 void SearchController::_buildItems() {
-    QVariantList items;
-    if (_value) {
-        auto section = [&](const QString& title, qsizetype count, bool collapsed, const QString& kind,
-                           auto&& tile) {
-            if (count == 0)
-                return;
-            items << QVariantMap{{QStringLiteral("kind"), QStringLiteral("header")},
-                                 {QStringLiteral("title"), title}};
-            const qsizetype shown = collapsed ? std::min<qsizetype>(count, collapsedCount) : count;
-            for (qsizetype i = 0; i < shown; ++i)
-                items << tile(int(i));
-            if (count > collapsedCount)
-                items << QVariantMap{{QStringLiteral("kind"), QStringLiteral("toggle")},
-                                     {QStringLiteral("section"), kind},
-                                     {QStringLiteral("collapsed"), collapsed}};
-        };
-        section(QStringLiteral("singer"), _value->singer.size(), _singersCollapsed, QStringLiteral("singer"),
-                [&](int i) {
-                    const SingerBo& singer = _value->singer.at(i);
-                    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("singer")},
-                                       {QStringLiteral("index"), i},
-                                       {QStringLiteral("title"), singer.name},
-                                       {QStringLiteral("photos"), singer.photos},
-                                       {QStringLiteral("hasResume"), singer.resume.has_value()},
-                                       {QStringLiteral("subtitle"), singer.resume.value_or(QString())}};
-                });
-        section(QStringLiteral("song"), _value->list.size(), _songsCollapsed, QStringLiteral("song"),
-                [&](int i) {
-                    const SongBo& song = _value->list.at(i);
-                    return QVariantMap{{QStringLiteral("kind"), QStringLiteral("song")},
-                                       {QStringLiteral("index"), i},
-                                       {QStringLiteral("title"), song.name},
-                                       {QStringLiteral("subtitle"), song.sn}};
-                });
-    }
-    _items = std::move(items);
-    emit itemsChanged();
+    _items->show(_value.get(), _singersCollapsed, _songsCollapsed);
 }

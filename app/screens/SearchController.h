@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/bo/SearchBo.h"
+#include "screens/SearchResultModel.h"
 #include "shell/BaseController.h"
 
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <qcorotask.h>
@@ -20,12 +20,12 @@ class SearchController : public BaseController {
     Q_PROPERTY(QString query READ query WRITE setQuery NOTIFY queryChanged)
     Q_PROPERTY(bool songsCollapsed READ songsCollapsed NOTIFY collapsedChanged)
     Q_PROPERTY(bool singersCollapsed READ singersCollapsed NOTIFY collapsedChanged)
-    // The result list in order: headers, tiles and toggles (see _buildItems).
-    Q_PROPERTY(QVariantList items READ items NOTIFY itemsChanged)
+    // The result list in order: headers, tiles and toggles.
+    Q_PROPERTY(SearchResultModel* items READ items CONSTANT)
 
 public:
     using Result = std::shared_ptr<const SearchBo>;
-    static constexpr int collapsedCount = 5;
+    static constexpr int collapsedCount = SearchResultModel::collapsedCount;
 
     explicit SearchController(QObject* parent = nullptr);
 
@@ -36,7 +36,7 @@ public:
     void setQuery(const QString& query);
     bool songsCollapsed() const { return _songsCollapsed; }
     bool singersCollapsed() const { return _singersCollapsed; }
-    QVariantList items() const { return _items; }
+    SearchResultModel* items() const { return _items; }
 
     // Signing in changes nothing on this page.
     void onReload() override {}
@@ -54,7 +54,6 @@ public:
 signals:
     void queryChanged();
     void collapsedChanged();
-    void itemsChanged();
 
 private:
     void _setCollapsed(bool songs, bool singers);
@@ -64,6 +63,6 @@ private:
     QString _query;
     bool _songsCollapsed = true;
     bool _singersCollapsed = true;
-    QVariantList _items;
+    SearchResultModel* _items = new SearchResultModel(this);
     quint64 _generation = 0;
 };

@@ -4,7 +4,8 @@ import Mongol
 import Tavelo.Shell
 import Tavelo.Screens
 
-// One singer: picture, name and description, then the songs.
+// One singer: picture, name and description, then the songs. Rows are made as they scroll
+// into view.
 Item {
     id: page
 
@@ -14,15 +15,17 @@ Item {
         anchors.fill: parent
         controller: page.controller
 
-        SideRow {
+        SideList {
             id: songList
             objectName: "singerSongs"
             anchors.fill: parent
-            Row {
+            model: page.controller.songs
+
+            leading: Row {
                 objectName: "singerHeader"
                 height: songList.height
                 spacing: 12
-                rightPadding: 12
+                rightPadding: 12 + songList.spacing
 
                 CorvaneImage {
                     objectName: "singerPicture"
@@ -48,19 +51,13 @@ Item {
                 }
             }
 
-            Repeater {
-                model: page.controller.songs
-
-                SongItem {
-                    required property var modelData
-                    required property int index
-                    height: songList.height
-                    song: modelData
-                    showImage: false
-                    showSinger: false
-                    selected: modelData.id === NowPlaying.songId
-                    onTapped: page.controller.play(index)
-                }
+            delegate: SongItem {
+                required property int index
+                height: ListView.view.height
+                showImage: false
+                showSinger: false
+                selected: song.id === NowPlaying.songId
+                onTapped: page.controller.play(index)
             }
         }
     }

@@ -11,6 +11,7 @@ SingerController::SingerController(QString singerId, QObject* parent)
 
 void SingerController::_setPageState(Detail value, Status status) {
     _value = std::move(value);
+    _songs->setRows(_value ? _value->list : QList<SongBo>());
     setPageState(status);
 }
 
@@ -40,8 +41,4 @@ void SingerController::play(int index) {
 
 QVariantMap SingerController::singer() const {
     return _value ? ScreenItems::singer(_value->singer) : QVariantMap();
-}
-
-QVariantList SingerController::songs() const {
-    return _value ? ScreenItems::list(_value->list, ScreenItems::song) : QVariantList();
 }

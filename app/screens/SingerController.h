@@ -1,9 +1,9 @@
 #pragma once
 
 #include "api/bo/SingerDetailBo.h"
+#include "screens/SongListModel.h"
 #include "shell/BaseController.h"
 
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -17,7 +17,7 @@ class SingerController : public BaseController {
     QML_ELEMENT
     QML_UNCREATABLE("created by the singer route's binding")
     Q_PROPERTY(QVariantMap singer READ singer NOTIFY pageStateChanged)
-    Q_PROPERTY(QVariantList songs READ songs NOTIFY pageStateChanged)
+    Q_PROPERTY(SongListModel* songs READ songs CONSTANT)
 
 public:
     using Detail = std::shared_ptr<const SingerDetailBo>;
@@ -32,11 +32,12 @@ public:
     const QString& singerId() const { return _singerId; }
     const Detail& value() const { return _value; }
     QVariantMap singer() const;
-    QVariantList songs() const;
+    SongListModel* songs() const { return _songs; }
 
 private:
     void _setPageState(Detail value, Status status);
 
     QString _singerId;
     Detail _value;
+    SongListModel* _songs = new SongListModel(this);
 };

@@ -32,13 +32,14 @@ Item {
             model: page.controller.items
 
             delegate: AlbumTile {
-                required property var modelData
                 required property int index
+                required property string name
+                required property string resume
+                required property bool hasResume
                 objectName: "singerTile"
                 height: ListView.view.height
-                photos: modelData.photos
-                title: modelData.name
-                subtitle: modelData.hasResume ? modelData.resume : Tr.t("singer")
+                title: name
+                subtitle: hasResume ? resume : Tr.t("singer")
                 onTapped: page.controller.open(index)
             }
         }

@@ -13,8 +13,7 @@ void SingersController::loadFilter(const QString& filter) {
 }
 
 QCoro::Task<> SingersController::load(QString filter) {
-    return loadList(BaseApiProvider::find<SingerProvider>().singers(std::move(filter)), _singers,
-                    ScreenItems::singer);
+    return loadList(BaseApiProvider::find<SingerProvider>().singers(std::move(filter)), _singers, *_items);
 }
 
 void SingersController::open(int index) {

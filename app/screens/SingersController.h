@@ -2,6 +2,7 @@
 
 #include "api/bo/SingerBo.h"
 #include "screens/ListController.h"
+#include "screens/SingerListModel.h"
 
 // Singers whose names start with the initial chosen on the letter board ("" for all).
 class SingersController : public ListController {
@@ -21,6 +22,9 @@ public:
 
     const QList<SingerBo>& singers() const { return _singers; }
 
+    SingerListModel* items() const override { return _items; }
+
 private:
     QList<SingerBo> _singers;
+    SingerListModel* _items = new SingerListModel(this);
 };

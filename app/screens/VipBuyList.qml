@@ -21,8 +21,9 @@ Item {
 
             delegate: Item {
                 id: record
-                required property var modelData
                 required property int index
+                required property string name
+                required property bool now
                 objectName: "vipRecord"
                 width: name.width + 24
                 height: ListView.view.height
@@ -39,9 +40,9 @@ Item {
                     height: parent.height - 32
                     maxLines: 1
                     elide: Qt.ElideRight
-                    text: record.modelData.name
+                    text: record.name
                     font.pixelSize: 16
-                    color: record.modelData.now ? Theme.primary : "#de000000"
+                    color: record.now ? Theme.primary : "#de000000"
                 }
                 HoverHandler {
                     id: hover

@@ -4,8 +4,7 @@
 #include "shell/TaveloPage.h"
 
 void VipBuyListController::onReload() {
-    QCoro::Task<> loading =
-        loadList(BaseApiProvider::find<UserProvider>().vipBuyList(), _records, ScreenItems::vipRecord);
+    QCoro::Task<> loading = loadList(BaseApiProvider::find<UserProvider>().vipBuyList(), _records, *_items);
     Q_UNUSED(loading);
 }
 

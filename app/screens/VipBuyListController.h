@@ -2,6 +2,7 @@
 
 #include "api/bo/VipRecordBo.h"
 #include "screens/ListController.h"
+#include "screens/VipRecordListModel.h"
 
 // The user's membership records; a tap opens the songs of one.
 class VipBuyListController : public ListController {
@@ -18,6 +19,9 @@ public:
 
     const QList<VipRecordBo>& records() const { return _records; }
 
+    VipRecordListModel* items() const override { return _items; }
+
 private:
     QList<VipRecordBo> _records;
+    VipRecordListModel* _items = new VipRecordListModel(this);
 };

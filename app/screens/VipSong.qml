@@ -19,9 +19,7 @@ Item {
             model: page.controller.items
 
             delegate: SongItem {
-                required property var modelData
                 height: ListView.view.height
-                song: modelData
                 showImage: false
                 tapEnabled: false
             }

@@ -8,6 +8,6 @@ VipSongController::VipSongController(QString memberId, QObject* parent)
 
 void VipSongController::onReload() {
     QCoro::Task<> loading =
-        loadList(BaseApiProvider::find<UserProvider>().vipSong(_memberId), _songs, ScreenItems::song);
+        loadList(BaseApiProvider::find<UserProvider>().vipSong(_memberId), _songs, *_items);
     Q_UNUSED(loading);
 }

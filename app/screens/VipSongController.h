@@ -2,6 +2,7 @@
 
 #include "api/bo/SongBo.h"
 #include "screens/ListController.h"
+#include "screens/SongListModel.h"
 
 // The songs of one membership record (the route's "id"). A tap plays nothing here; the rows'
 // menus still offer listening.
@@ -17,7 +18,10 @@ public:
     const QString& memberId() const { return _memberId; }
     const QList<SongBo>& songs() const { return _songs; }
 
+    SongListModel* items() const override { return _items; }
+
 private:
     QString _memberId;
     QList<SongBo> _songs;
+    SongListModel* _items = new SongListModel(this);
 };

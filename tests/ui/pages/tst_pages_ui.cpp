@@ -584,6 +584,69 @@ private slots:
             QVERIFY(idOf(left) != removed);
     }
 
+    // An album of 300 songs: rows are made as they scroll into view, and pictures are fetched
+    // for those rows only; the wheel moves the header and the rows from one end to the other.
+    void longAlbumMakesRowsAsTheyShow() {
+        constexpr int songs = 300;
+        QVERIFY(_server.control("POST", QStringLiteral("catalogue"), {{"albumSongs", songs}})
+                    .value(QStringLiteral("ok"))
+                    .toBool());
+        AppScene scene;
+        QVERIFY(scene.start(pages()));
+        auto* album = qobject_cast<AlbumController*>(open(scene, QStringLiteral("/album?id=1001")));
+        QVERIFY(waitForStatus(album, Status::Content));
+        QCOMPARE(album->value()->songs.size(), songs);
+        QTRY_VERIFY(scene.findVisible(QStringLiteral("songItem")).size() >= 3);
+        QQuickItem* list = scene.find(QStringLiteral("albumSongs"));
+        QQuickItem* cover = scene.find(QStringLiteral("albumCover"));
+        QVERIFY(list && cover);
+        const QRectF coverAt = scene.sceneRect(cover);
+        QTest::qWait(300);
+        const auto songPictures = [&] {
+            int count = 0;
+            for (const QJsonValue& entry :
+                 _server.control("GET", QStringLiteral("log")).value(QStringLiteral("requests")).toArray())
+                count += entry.toObject()
+                             .value(QStringLiteral("target"))
+                             .toString()
+                             .contains(QStringLiteral("?v="));
+            return count;
+        };
+        const qsizetype made = scene.findAll(QStringLiteral("songItem")).size();
+        QVERIFY2(made < 20, qPrintable(QStringLiteral("%1 rows made for one view").arg(made)));
+        QVERIFY2(songPictures() <= made,
+                 qPrintable(QStringLiteral("%1 pictures asked for").arg(songPictures())));
+
+        // Turned until it moves no more: the last song shows, the header has gone by, and the
+        // rows made are still only those in view.
+        const auto turnToTheEnd = [&](int notch) {
+            for (int turn = 0; turn < 1000; ++turn) {
+                const qreal before = list->property("contentX").toReal();
+                scene.wheel(list, QPoint(0, notch));
+                if (list->property("contentX").toReal() == before)
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(turnToTheEnd(-120));
+        const QString last = album->value()->songs.last().id;
+        const auto shows = [&](const QString& id) {
+            const QList<QQuickItem*> rows = scene.findVisible(QStringLiteral("songItem"));
+            return std::any_of(rows.begin(), rows.end(), [&](QQuickItem* row) {
+                return row->property("song").toMap().value(QStringLiteral("id")).toString() == id;
+            });
+        };
+        QTRY_VERIFY(shows(last));
+        QVERIFY(scene.sceneRect(cover).right() < scene.sceneRect(list).left());
+        QTRY_VERIFY(scene.findAll(QStringLiteral("songItem")).size() < 20);
+
+        // And back: the header where it was.
+        QTest::qWait(600);
+        QVERIFY(turnToTheEnd(120));
+        QCOMPARE(scene.sceneRect(cover), coverAt);
+        scene.save(QStringLiteral("pages-album-long"));
+    }
+
     // The app bar's arrow, the tab that is already current, and sign-out from deep down.
     void movingBetweenPages() {
         signIn();

@@ -207,8 +207,9 @@ private slots:
         QVERIFY(controller()->value()->list.size() > SearchController::collapsedCount);
         auto count = [&](const QString& kind) {
             int n = 0;
-            for (const QVariant& item : controller()->items())
-                n += item.toMap().value(QStringLiteral("kind")).toString() == kind;
+            const SearchResultModel* items = controller()->items();
+            for (int row = 0; row < items->rowCount(); ++row)
+                n += items->index(row, 0).data(SearchResultModel::KindRole).toString() == kind;
             return n;
         };
         QCOMPARE(count(QStringLiteral("song")), SearchController::collapsedCount);

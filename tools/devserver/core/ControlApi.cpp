@@ -160,6 +160,10 @@ HttpResponse ControlApi::_dispatch(const QString& name, const HttpRequest& reque
             return hidden();
         }
     }
+    if (name == QLatin1String("catalogue")) {
+        const LargeLists::ControlAnswer answer = _server.largeLists().control(method, body);
+        return answer.error.isEmpty() ? ok(answer.answer) : fail(answer.status, answer.error);
+    }
     if (name == QLatin1String("reset") && method == "POST") {
         _server.reset();
         return ok();

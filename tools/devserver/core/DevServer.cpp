@@ -102,6 +102,7 @@ void DevServer::reset() {
     _log.clear();
     _api->version = _options.version;
     _api->hiddenHomeTypes.clear();
+    _largeLists.clear();
     _users.reset();
     _api->seedDemoAccounts();
     _users.save();
@@ -225,7 +226,8 @@ HttpResponse DevServer::_answer(const HttpRequest& request, const std::optional<
             response.setHeader("Allow", "POST");
             return response;
         }
-        QJsonObject reply = _api->handle(request.path, request.body, base);
+        QJsonObject reply = _api->handle(request.path, _largeLists.request(request.path, request.body), base);
+        _largeLists.enlarge(request.path, request.body, reply, base);
         if (fault && fault->kind == Fault::Kind::Mistyped)
             reply = fault->spoil(reply);
         if (fault && fault->kind == Fault::Kind::LogoutMute)

@@ -7,6 +7,7 @@
 #include "DevServerOptions.h"
 #include "FaultTable.h"
 #include "HttpServer.h"
+#include "LargeLists.h"
 #include "LoginSocketHub.h"
 #include "MediaForge.h"
 #include "RequestLog.h"
@@ -42,6 +43,7 @@ public:
     ServiceApi& api() { return *_api; }
     FaultTable& faults() { return _faults; }
     RequestLog& log() { return _log; }
+    LargeLists& largeLists() { return _largeLists; }
     LoginSocketHub& login() { return *_login; }
     const MediaForge& media() const { return *_media; }
 
@@ -60,6 +62,7 @@ private:
     QString _adminToken;
     TlsIdentity _tls;
     Catalogue _catalogue;
+    LargeLists _largeLists{_catalogue};
     UserStore _users;
     std::unique_ptr<ServiceApi> _api;
     std::unique_ptr<MediaForge> _media;
