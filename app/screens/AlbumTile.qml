@@ -69,7 +69,7 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    ClickTap {
         onTapped: tile.tapped()
     }
 
@@ -92,7 +92,7 @@ Item {
         HoverHandler {
             id: menuHover
         }
-        TapHandler {
+        ClickTap {
             onTapped: menu.popup()
         }
         MongolTooltip {

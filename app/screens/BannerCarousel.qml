@@ -91,7 +91,7 @@ Item {
             HoverHandler {
                 cursorShape: slide.modelData.hasJump ? Qt.PointingHandCursor : Qt.ArrowCursor
             }
-            TapHandler {
+            ClickTap {
                 onTapped: banner.controller.openItem(banner.moduleIndex, slide.index)
             }
         }
@@ -137,7 +137,7 @@ Item {
                     anchors.centerIn: parent
                     width: 14
                     height: 18
-                    TapHandler {
+                    ClickTap {
                         onTapped: carousel.goTo(dot.index)
                     }
                 }

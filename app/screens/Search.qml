@@ -163,7 +163,7 @@ Item {
                                 font.pixelSize: 14
                                 color: Theme.primary
                             }
-                            TapHandler {
+                            ClickTap {
                                 onTapped: toggle.modelData.section === "song" ? page.controller.toggleSongs()
                                                                               : page.controller.toggleSingers()
                             }

@@ -47,7 +47,7 @@ Item {
                     id: hover
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
+                ClickTap {
                     onTapped: page.controller.open(record.index)
                 }
             }
