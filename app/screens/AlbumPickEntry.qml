@@ -44,7 +44,7 @@ Item {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    ClickTap {
         onTapped: cell.chosen()
     }
 }

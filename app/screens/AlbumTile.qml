@@ -70,7 +70,7 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    ClickTap {
         onTapped: tile.tapped()
     }
 
@@ -93,7 +93,7 @@ Item {
         HoverHandler {
             id: menuHover
         }
-        TapHandler {
+        ClickTap {
             onTapped: menu.popup()
         }
         MongolTooltip {

@@ -18,11 +18,13 @@ Item {
 
     readonly property alias carousel: carousel
     readonly property alias view: view
+    // A button held down on a banner.
+    property bool slideHeld: false
 
     CarouselController {
         id: carousel
         count: banner.items.length
-        held: view.dragging || press.active
+        held: view.dragging || press.active || banner.slideHeld
         // Hidden pages (another route on top), any dialog (the playing page is one) and a
         // minimised window all stop the autoplay.
         shown: banner.visible && Navigator.dialogCount === 0
@@ -91,8 +93,11 @@ Item {
             HoverHandler {
                 cursorShape: slide.modelData.hasJump ? Qt.PointingHandCursor : Qt.ArrowCursor
             }
-            TapHandler {
+            ClickTap {
+                id: slideTap
                 onTapped: banner.controller.openItem(banner.moduleIndex, slide.index)
+                // The slide takes the press for itself; the view's watcher no longer sees it.
+                onPressedChanged: banner.slideHeld = slideTap.pressed
             }
         }
 
@@ -137,7 +142,7 @@ Item {
                     anchors.centerIn: parent
                     width: 14
                     height: 18
-                    TapHandler {
+                    ClickTap {
                         onTapped: carousel.goTo(dot.index)
                     }
                 }

@@ -68,7 +68,7 @@ Item {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
+                ClickTap {
                     onTapped: section.controller.openItem(section.moduleIndex, cell.index)
                 }
             }

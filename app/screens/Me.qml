@@ -94,7 +94,7 @@ Item {
                                 id: userMenuHover
                                 cursorShape: Qt.PointingHandCursor
                             }
-                            TapHandler {
+                            ClickTap {
                                 onTapped: userMenu.popup()
                             }
                             MongolTooltip {

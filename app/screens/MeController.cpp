@@ -86,7 +86,12 @@ QCoro::Task<> MeController::deleteAlbumIfNeed(AlbumBo album, qint64 type) {
         done = co_await provider.unFavorite(album.id);
     else
         co_return;
-    if (self && done)
+    if (!done)
+        co_return;
+    // Its page would show an album that no longer exists.
+    if (type == createdType)
+        TaveloPage::album.close({{QStringLiteral("id"), album.id}});
+    if (self)
         _deleteAlbumNotify(type, album.id);
 }
 

@@ -39,7 +39,7 @@ Item {
     HoverHandler {
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    ClickTap {
         onTapped: title.clicked()
     }
 }

@@ -62,7 +62,7 @@ Item {
                             id: hover
                             cursorShape: key.selected ? Qt.ArrowCursor : Qt.PointingHandCursor
                         }
-                        TapHandler {
+                        ClickTap {
                             onTapped: board.state.press(key.keyIndex)
                         }
                     }

@@ -23,7 +23,7 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    ClickTap {
         onTapped: menu.popup(button, 0, button.height)
     }
     MongolTooltip {

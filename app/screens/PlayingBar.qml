@@ -38,7 +38,7 @@ Item {
         HoverHandler {
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
+        ClickTap {
             onTapped: control.clicked()
         }
     }
@@ -78,7 +78,7 @@ Item {
             id: hover
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
+        ClickTap {
             onTapped: Playing.show()
         }
     }

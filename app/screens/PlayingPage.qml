@@ -81,7 +81,7 @@ Item {
                     HoverHandler {
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler {
+                    ClickTap {
                         onTapped: page.controller.collapse()
                     }
                 }

@@ -169,7 +169,7 @@ Item {
                                 font.pixelSize: 14
                                 color: Theme.primary
                             }
-                            TapHandler {
+                            ClickTap {
                                 onTapped: toggle.section === "song" ? page.controller.toggleSongs()
                                                                     : page.controller.toggleSingers()
                             }

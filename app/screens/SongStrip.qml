@@ -81,7 +81,7 @@ Item {
             HoverHandler {
                 cursorShape: Qt.PointingHandCursor
             }
-            TapHandler {
+            ClickTap {
                 onTapped: section.controller.openItem(section.moduleIndex, card.index)
             }
         }

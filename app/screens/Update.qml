@@ -56,7 +56,7 @@ Item {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
+                ClickTap {
                     onTapped: root.controller.openOfficialSite()
                 }
             }

@@ -48,7 +48,7 @@ Item {
                     id: hover
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
+                ClickTap {
                     onTapped: page.controller.open(record.index)
                 }
             }

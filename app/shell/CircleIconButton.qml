@@ -40,7 +40,7 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    ClickTap {
         id: tap
         onTapped: button.clicked()
     }

@@ -40,7 +40,7 @@ Rectangle {
             id: backHover
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
+        ClickTap {
             onTapped: Navigator.backPage()
         }
     }
@@ -85,7 +85,7 @@ Rectangle {
             id: helpHover
             cursorShape: Qt.PointingHandCursor
         }
-        TapHandler {
+        ClickTap {
             onTapped: FrameUtil.openHelp()
         }
     }

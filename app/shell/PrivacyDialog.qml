@@ -117,7 +117,7 @@ Item {
                         id: disagreeHover
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler {
+                    ClickTap {
                         id: disagreeTap
                         onTapped: PrivacyConsent.disagree()
                     }
@@ -141,7 +141,7 @@ Item {
                     HoverHandler {
                         cursorShape: Qt.PointingHandCursor
                     }
-                    TapHandler {
+                    ClickTap {
                         id: agreeTap
                         onTapped: PrivacyConsent.agree()
                     }

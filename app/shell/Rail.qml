@@ -76,7 +76,7 @@ Rectangle {
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
-                TapHandler {
+                ClickTap {
                     onTapped: FrameUtil.openPlaying()
                 }
             }

@@ -49,7 +49,7 @@ Item {
         id: hover
         cursorShape: Qt.PointingHandCursor
     }
-    TapHandler {
+    ClickTap {
         onTapped: FrameUtil.onDestinationClick(destination.position)
     }
 

@@ -43,6 +43,11 @@ QCoro::Task<> TaveloPage::to(kit::RouteParameters parameters) const {
     kit::ServiceRegistry::current().get<kit::Navigator>().push(path, parameters);
 }
 
+void TaveloPage::close(const kit::RouteParameters& parameters) const {
+    kit::Navigator& navigator = kit::ServiceRegistry::current().get<kit::Navigator>();
+    navigator.close(kit::Navigator::routeName(_path, parameters));
+}
+
 QCoro::Task<> TaveloPage::offAll() const {
     kit::ServiceRegistry::current().get<kit::Navigator>().offAll(_path);
     co_return;

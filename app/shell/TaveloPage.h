@@ -34,6 +34,8 @@ public:
     QCoro::Task<> to(kit::RouteParameters parameters = {}) const;
     // Empties the navigation stack and opens the route.
     QCoro::Task<> offAll() const;
+    // Closes this route's page for `parameters` if it is open anywhere on the stack.
+    void close(const kit::RouteParameters& parameters) const;
 
     bool operator==(const TaveloPage& other) const { return _path == other._path; }
 

@@ -26,7 +26,7 @@ Rectangle {
     HoverHandler {
         id: hover
     }
-    TapHandler {
+    ClickTap {
         id: tap
         onTapped: button.clicked()
     }

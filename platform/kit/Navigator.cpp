@@ -181,6 +181,22 @@ bool Navigator::offAll(const QString& name) {
     return opened;
 }
 
+bool Navigator::close(const QString& name) {
+    for (std::size_t i = 1; i < _stack.size(); ++i) {
+        if (_stack[i].name != name)
+            continue;
+        Route route = std::move(_stack[i]);
+        _stack.erase(_stack.begin() + qsizetype(i));
+        if (route.item)
+            delete route.item.data();
+        _registry.closeScope(route.scope);
+        _showTopOnly();
+        emit currentChanged();
+        return true;
+    }
+    return false;
+}
+
 bool Navigator::back(const QVariant& result) {
     if (!_dialogs.empty()) {
         _finishDialog(_dialogs.size() - 1, result);

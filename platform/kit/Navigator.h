@@ -86,6 +86,9 @@ public:
     bool push(const QString& path, const RouteParameters& parameters);
     // Empties the stack (and closes open dialogs), then opens the route.
     bool offAll(const QString& name);
+    // Closes the page of route `name` wherever it is on the stack (its thing is gone, e.g. a
+    // deleted album). The bottom page stays. False when it is not open.
+    bool close(const QString& name);
     // Closes the top dialog with `result`, else pops the top page. False when there is nothing to pop.
     Q_INVOKABLE bool back(const QVariant& result = {});
 
