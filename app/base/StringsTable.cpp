@@ -27,6 +27,7 @@ const StringEntry entries[] = {
      u"\uE2C1\uE26C\uE281\uE326\uE27B"},
     {u"download_again", u"\uE309\uE26C\uE2DA\uE27E\uE2B5 \uE30F\uE26C\uE313\uE26C\uE2DC\uE285"},
     {u"delete", u"\uE2CE\uE26C\uE302\uE291\uE2DC\uE28D"},
+    {u"copy", u"\uE2CE\uE26C\uE2EA\uE291\uE2FA\uE2D8\uE28D"},
     {u"more", u"\uE2B1\uE276\uE2BB \uE28C\uE2FA\uE26C\uE2B5"},
     {u"system_error", u"\uE266\uE2FB\uE313\uE26C\uE2E9\uE26A \uE2E1\uE26C\uE328\uE317\uE26C\uE27B"},
     {u"confirm", u"\uE308\uE276\uE281\uE2F5\uE2A3"},
