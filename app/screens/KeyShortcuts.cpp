@@ -35,7 +35,8 @@ bool isFocusedControl(const QQuickItem* item, const QQuickWindow& window) {
 }
 
 bool isButton(const QQuickItem* item) {
-    return item->metaObject()->indexOfSignal("clicked()") >= 0;
+    return item->metaObject()->indexOfSignal("clicked()") >= 0 ||
+           item->metaObject()->indexOfSignal("tapped()") >= 0;
 }
 
 bool isSlider(const QQuickItem* item) {

@@ -8,6 +8,7 @@
 
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
+#include "mongol/MenkExport.h"
 #include "mongol/MongolTextField.h"
 #include "playback/LrcService.h"
 #include "playback/PlayService.h"
@@ -16,8 +17,13 @@
 #include "screens/Playing.h"
 #include "screens/PlayingPageOpener.h"
 #include "shell/FrameUtil.h"
+#include "windowframe/WindowFrame.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QQuickItem>
+#include <QSignalSpy>
 #include <QTest>
 
 using namespace std::chrono_literals;
@@ -38,14 +44,33 @@ public:
     void share(const QString&) override {}
 };
 
-// The home placeholder and the application's own search page.
-std::vector<kit::RoutePage> routes() {
+// A home page (the placeholder unless given) and the application's own search page.
+std::vector<kit::RoutePage> routes(const QUrl& home = {}) {
     std::vector<kit::RoutePage> result{AppScene::placeholderRoute(QStringLiteral("/tab/home"))};
+    if (!home.isEmpty())
+        result.front().component = home;
     for (const kit::RoutePage& page : pages()) {
         if (page.path == QLatin1String("/tab/search"))
             result.push_back(page);
     }
     return result;
+}
+
+bool hasPrivateUse(const QString& text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](QChar c) { return c.unicode() >= 0xE000 && c.unicode() <= 0xF8FF; });
+}
+
+// What the clipboard holds is the Unicode text of `menk`, with the Menk codes beside it.
+void checkClipboard(const QString& menk) {
+    const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+    QVERIFY(data);
+    QCOMPARE(QString::fromUtf8(data->data(QString::fromLatin1(MenkExport::menkMimeType))), menk);
+    const QString text = data->text();
+    QVERIFY2(!hasPrivateUse(text), qPrintable(text));
+    QCOMPARE(text, kit::ServiceRegistry::current().get<MenkExport>().unicode(menk));
+    QVERIFY(std::any_of(text.begin(), text.end(),
+                        [](QChar c) { return c.unicode() >= 0x1820 && c.unicode() <= 0x1842; }));
 }
 
 } // namespace
@@ -66,7 +91,8 @@ private:
         for (const QString& id : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")}) {
             SongDetailBo detail = SongDetailBo::fromSong(song(id));
             detail.path = QStringLiteral("https://songs.example/") + id + QStringLiteral(".mp3");
-            songs->details.insert(id, detail);
+            detail.lrc = QStringLiteral("[00:00.00]\uE2F1\uE276\uE313\n[00:05.00]\uE30E\uE26C\uE2EC\n");
+            songs->details[id] = detail;
         }
         PlayService::Dependencies deps;
         deps.makeEngine = [this] {
@@ -87,9 +113,9 @@ private:
     }
 
     // The window as the root shows it, with its shortcuts installed as the root installs them.
-    bool startScene(AppScene& scene) {
+    bool startScene(AppScene& scene, const QUrl& home = {}) {
         registerServices();
-        if (!scene.start(routes(), QSize(880, 670),
+        if (!scene.start(routes(home), QSize(880, 670),
                          [] { services::registerLinks(kit::ServiceRegistry::current()); }))
             return false;
         BorrowedDoors::put(_doors);
@@ -226,6 +252,63 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(_engine->pauses, 0);
         QCOMPARE(currentId(), QStringLiteral("b"));
+    }
+    // A right click on a song row offers "copy", which puts title and singer on the clipboard;
+    // Tab reaches the album tile, where Ctrl+C copies it and Space opens it.
+    void copyFromRowsAndTiles() {
+        AppScene scene;
+        QVERIFY(startScene(scene, QUrl(QStringLiteral("qrc:/desktoptest/CopyPage.qml"))));
+        QGuiApplication::clipboard()->clear();
+        QQuickItem* row = scene.find(QStringLiteral("row"));
+        QVERIFY(row);
+        QTest::mouseClick(&scene.view(), Qt::RightButton, {}, scene.sceneRect(row).center().toPoint());
+        QTRY_VERIFY(scene.find(QStringLiteral("menuCopy")));
+        scene.save(QStringLiteral("desktop-copy-menu"));
+        scene.click(scene.find(QStringLiteral("menuCopy")));
+        QTRY_VERIFY(QGuiApplication::clipboard()->mimeData() &&
+                    !QGuiApplication::clipboard()->text().isEmpty());
+        checkClipboard(QStringLiteral("\uE2F1\uE276\uE313 \uE30E\uE26C\uE2EC\uE291\uE28D"));
+        QCOMPARE(_engine ? _engine->pauses : 0, 0);
+
+        QQuickItem* tile = scene.find(QStringLiteral("tile"));
+        for (int i = 0; i < 40 && scene.view().activeFocusItem() != tile; ++i)
+            QTest::keyClick(&scene.view(), Qt::Key_Tab);
+        QCOMPARE(scene.view().activeFocusItem(), tile);
+        scene.save(QStringLiteral("desktop-focus-ring"));
+        QTest::keyClick(&scene.view(), Qt::Key_C, Qt::ControlModifier);
+        checkClipboard(QStringLiteral("\uE2CE\uE26C\uE302\uE291\uE2DC\uE28D \uE2C1\uE26C\uE281\uE327\uE27B"));
+        QTest::keyClick(&scene.view(), Qt::Key_Space);
+        QTRY_COMPARE(tile->parentItem()->parentItem()->property("tileTaps").toInt(), 1);
+    }
+
+    // The playing page lies over the frame with a title strip of its own: its maximise button
+    // acts once per click. A lyric line is copied from its menu.
+    void playingPageMaximisesAndCopiesLyrics() {
+        AppScene scene;
+        QVERIFY(startScene(scene));
+        playing();
+        QQuickItem* cover = scene.findVisible(QStringLiteral("playingCover")).last();
+        scene.click(cover);
+        QTRY_VERIFY(scene.find(QStringLiteral("playingSheet")) &&
+                    scene.find(QStringLiteral("playingSheet"))->y() == 0);
+        auto* frame = kit::ServiceRegistry::current().find<WindowFrame>();
+        const QList<QQuickItem*> buttons = scene.findVisible(QStringLiteral("maximizeButton"));
+        QVERIFY(!buttons.isEmpty());
+        scene.click(buttons.last());
+        QTRY_VERIFY(scene.view().windowStates() & Qt::WindowMaximized);
+        // A second toggle from a strip underneath would restore it at once.
+        QTest::qWait(50);
+        QVERIFY(scene.view().windowStates() & Qt::WindowMaximized);
+        QVERIFY(frame->isMaximized());
+
+        QTRY_VERIFY(!scene.findVisible(QStringLiteral("lrcLine")).isEmpty());
+        QGuiApplication::clipboard()->clear();
+        QQuickItem* line = scene.findVisible(QStringLiteral("lrcLine")).first();
+        QTest::mouseClick(&scene.view(), Qt::RightButton, {}, scene.sceneRect(line).center().toPoint());
+        QTRY_VERIFY(scene.find(QStringLiteral("menuCopy")));
+        scene.click(scene.find(QStringLiteral("menuCopy")));
+        QTRY_VERIFY(!QGuiApplication::clipboard()->text().isEmpty());
+        checkClipboard(line->property("text").toString());
     }
 };
 
