@@ -14,7 +14,8 @@ Item {
     TapHandler {
         acceptedButtons: Qt.RightButton
         enabled: copyMenu.text.length > 0
-        onTapped: menu.popup()
+        // At the pointer, inside the window.
+        onTapped: eventPoint => menu.popup(copyMenu, eventPoint.position.x, eventPoint.position.y)
     }
     MongolPopupMenu {
         id: menu
