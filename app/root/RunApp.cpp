@@ -47,7 +47,10 @@ public:
     bool showRoot() override {
         services::registerViewServices();
         services::registerShell(kit::ServiceRegistry::current());
-        return MyApp::show(_view, pages(), services::registerInitialServices, rootUrl());
+        if (!MyApp::show(_view, pages(), services::registerInitialServices, rootUrl()))
+            return false;
+        services::installKeyShortcuts(_view, kit::ServiceRegistry::current());
+        return true;
     }
     void startWordDatabase() override {
         // The on-screen keyboard finds the word database here; it opens in the background.

@@ -7,6 +7,7 @@
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "mediasession/MediaSession.h"
+#include "mongol/MenkExport.h"
 #include "playback/ApiSongSource.h"
 #include "playback/LrcService.h"
 #include "playback/MpvLibrary.h"
@@ -22,6 +23,7 @@
 #include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
 #include "screens/JumpNavigation.h"
+#include "screens/KeyShortcuts.h"
 #include "screens/Playing.h"
 #include "screens/PlayingPageOpener.h"
 #include "screens/UpdateCheck.h"
@@ -37,6 +39,7 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
+#include <QQuickWindow>
 #include <QTimer>
 
 Q_LOGGING_CATEGORY(lcRoot, "tavelo.root")
@@ -130,6 +133,8 @@ void registerViewServices() {
 void registerShell(kit::ServiceRegistry& registry) {
     ToastHost* toasts = registry.put(std::make_unique<ToastHost>(), QString(), true);
     registry.put(std::make_unique<NowPlaying>(), QString(), true);
+    // The one converter for what leaves the window: accessible names and the clipboard.
+    registry.put(std::make_unique<MenkExport>(), QString(), true);
     registry.put(std::make_unique<PrivacyConsent>(), QString(), true);
     registry.put(std::make_unique<FrameUtil>(registry.find<WindowFrame>()), QString(), true);
     // What every sideways list's wheel dispatcher shares.
@@ -143,6 +148,12 @@ void registerLinks(kit::ServiceRegistry& registry) {
         registry.put<PlayRequests>(std::make_unique<PlayServiceRequests>(registry), QString(), true);
     registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*play, registry.get<UserUtil>()), QString(),
                                  true);
+}
+
+void installKeyShortcuts(QQuickWindow& window, kit::ServiceRegistry& registry) {
+    // Owned by the window: the shortcuts go with it.
+    new KeyShortcuts(window, registry.get<PlayService>(), registry.get<FrameUtil>(),
+                     registry.get<kit::Navigator>(), registry.get<MenkExport>(), &window);
 }
 
 void registerInitialServices() {

@@ -2,6 +2,8 @@
 
 #include <qcorotask.h>
 
+class QQuickWindow;
+
 namespace kit {
 class ServiceRegistry;
 }
@@ -26,6 +28,8 @@ void registerViewServices();
 void registerShell(kit::ServiceRegistry& registry);
 // The root's initial binding: the download service at once, the play and lyrics services lazily.
 void registerInitialServices();
+// The window's keyboard shortcuts, over the play service and the frame (after the root is shown).
+void installKeyShortcuts(QQuickWindow& window, kit::ServiceRegistry& registry);
 // Where the pages' links lead: pages, the browser, or for a song the play service.
 void registerLinks(kit::ServiceRegistry& registry);
 

@@ -19,6 +19,16 @@ Item {
     objectName: "albumTile"
     width: Math.max(66, texts.width + 16)
 
+    // Title and subtitle, as the clipboard and assistive technology get them.
+    readonly property string copyText: [tile.title, tile.subtitle].filter(t => t.length > 0).join(" ")
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: MenkExport.spoken(tile.copyText)
+    Accessible.onPressAction: tile.tapped()
+    Keys.onSpacePressed: tile.tapped()
+    Keys.onReturnPressed: tile.tapped()
+    Keys.onEnterPressed: tile.tapped()
+
     Rectangle {
         anchors.fill: parent
         radius: 4
@@ -73,6 +83,10 @@ Item {
     ClickTap {
         onTapped: tile.tapped()
     }
+    CopyMenu {
+        text: tile.copyText
+    }
+    FocusRing {}
 
     Item {
         id: menuButton

@@ -19,11 +19,19 @@ ListView {
     delegate: MongolText {
         required property var modelData
         required property int index
+        id: line
         objectName: "lrcLine"
         height: ListView.view.height
         text: modelData.text
+        readonly property string copyText: line.text
+        Accessible.role: Accessible.StaticText
+        Accessible.name: MenkExport.spoken(line.text)
         font.pixelSize: 16
         color: index === LrcService.currentIndex ? Theme.primary : "#de000000"
+
+        CopyMenu {
+            text: line.copyText
+        }
     }
 
     MouseWheelHorizontalDispatcher {

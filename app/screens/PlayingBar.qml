@@ -23,10 +23,19 @@ Item {
         property string icon
         property int size: 16
         property color color: bar.hint
+        // The translated name for assistive technology.
+        property string name
         signal clicked
 
         width: Math.max(size, 24)
         height: Math.max(size, 24)
+        activeFocusOnTab: true
+        Accessible.role: Accessible.Button
+        Accessible.name: MenkExport.spoken(control.name)
+        Accessible.onPressAction: control.clicked()
+        Keys.onSpacePressed: control.clicked()
+        Keys.onReturnPressed: control.clicked()
+        Keys.onEnterPressed: control.clicked()
 
         Text {
             anchors.centerIn: parent
@@ -41,6 +50,7 @@ Item {
         ClickTap {
             onTapped: control.clicked()
         }
+        FocusRing {}
     }
 
     // The current song's picture; on hover a dark layer with an arrow that says where a click
@@ -92,6 +102,7 @@ Item {
 
         BarIcon {
             objectName: "previousButton"
+            name: Tr.t("previous")
             anchors.verticalCenter: parent.verticalCenter
             icon: MongolIcons.skipPrevious
             size: 30
@@ -100,6 +111,7 @@ Item {
         }
         BarIcon {
             objectName: "playPauseButton"
+            name: PlayService.playing ? Tr.t("pause") : Tr.t("play")
             anchors.verticalCenter: parent.verticalCenter
             icon: PlayService.playing ? MongolIcons.pauseCircle : MongolIcons.playCircle
             size: 50
@@ -108,6 +120,7 @@ Item {
         }
         BarIcon {
             objectName: "nextButton"
+            name: Tr.t("next")
             anchors.verticalCenter: parent.verticalCenter
             icon: MongolIcons.skipNext
             size: 30
@@ -157,6 +170,7 @@ Item {
         Slider {
             id: slider
             objectName: "positionSlider"
+            Accessible.name: MenkExport.spoken(Tr.t("position"))
             anchors.left: parent.left
             anchors.right: parent.right
             anchors.bottom: parent.bottom
@@ -202,6 +216,7 @@ Item {
         BarIcon {
             id: volumeButton
             objectName: "volumeButton"
+            name: Tr.t("volume")
             icon: PlayService.volume > 0 ? MongolIcons.volumeUp : MongolIcons.volumeOff
             onClicked: volumePanel.open()
 
@@ -214,6 +229,7 @@ Item {
                 Slider {
                     id: volumeSlider
                     objectName: "volumeSlider"
+                    Accessible.name: MenkExport.spoken(Tr.t("volume"))
                     anchors.fill: parent
                     anchors.topMargin: 10
                     anchors.bottomMargin: 10
@@ -227,12 +243,14 @@ Item {
         }
         BarIcon {
             objectName: "modeButton"
+            name: Tr.t("play_mode")
             icon: PlayModeIcon.of(PlayService.playMode)
             onClicked: PlayService.changeMode()
         }
         BarIcon {
             id: queueButton
             objectName: "queueButton"
+            name: Tr.t("queue")
             icon: MongolIcons.assessment
             onClicked: queuePanel.open()
 

@@ -27,6 +27,22 @@ MongolListTile {
     hoverColor: tapEnabled ? "#0a000000" : "transparent"
     onClicked: if (item.tapEnabled) item.tapped()
 
+    // Title and singer, as the clipboard and assistive technology get them.
+    readonly property string copyText: [item.song.name ?? "", item.showSinger ? item.song.sn ?? "" : ""].filter(
+                                           t => t.length > 0).join(" ")
+    activeFocusOnTab: true
+    Accessible.role: Accessible.ListItem
+    Accessible.name: MenkExport.spoken(item.copyText)
+    Accessible.onPressAction: item.clicked()
+    Keys.onSpacePressed: item.clicked()
+    Keys.onReturnPressed: item.clicked()
+    Keys.onEnterPressed: item.clicked()
+
+    CopyMenu {
+        text: item.copyText
+    }
+    FocusRing {}
+
     leading: CorvaneImage {
         objectName: "songItemImage"
         visible: item.showImage

@@ -44,6 +44,19 @@ Item {
             width: 90
             height: 300
 
+            // Title and singer, as the clipboard and assistive technology get them.
+            readonly property string copyText: [card.modelData.text ?? "", card.modelData.msg ?? ""].filter(
+                                                   t => t.length > 0).join(" ")
+            signal clicked
+            onClicked: section.controller.openItem(section.moduleIndex, card.index)
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.name: MenkExport.spoken(card.copyText)
+            Accessible.onPressAction: card.clicked()
+            Keys.onSpacePressed: card.clicked()
+            Keys.onReturnPressed: card.clicked()
+            Keys.onEnterPressed: card.clicked()
+
             CorvaneImage {
                 id: cover
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -82,8 +95,12 @@ Item {
                 cursorShape: Qt.PointingHandCursor
             }
             ClickTap {
-                onTapped: section.controller.openItem(section.moduleIndex, card.index)
+                onTapped: card.clicked()
             }
+            CopyMenu {
+                text: card.copyText
+            }
+            FocusRing {}
         }
 
         MouseWheelHorizontalDispatcher {

@@ -14,6 +14,13 @@ Item {
 
     width: 45
     height: 45
+    activeFocusOnTab: true
+    Accessible.role: Accessible.Button
+    Accessible.name: MenkExport.spoken(button.tooltip)
+    Accessible.onPressAction: button.clicked()
+    Keys.onSpacePressed: button.clicked()
+    Keys.onReturnPressed: button.clicked()
+    Keys.onEnterPressed: button.clicked()
 
     Rectangle {
         anchors.fill: parent
@@ -43,6 +50,9 @@ Item {
     ClickTap {
         id: tap
         onTapped: button.clicked()
+    }
+    FocusRing {
+        radius: width / 2
     }
     MongolTooltip {
         text: button.tooltip

@@ -15,6 +15,8 @@ Item {
 
     width: surface.width
     height: surface.height
+    Accessible.role: Accessible.Dialog
+    Accessible.name: MenkExport.spoken(root.dialog.hasTitle ? root.dialog.title : root.dialog.content)
 
     DialogSurface {
         id: surface

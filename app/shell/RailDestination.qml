@@ -12,9 +12,19 @@ Item {
     // The user's picture instead of the icon, when not empty.
     property string avatar
     property bool selected: false
+    signal clicked
 
     width: 72
     height: 64
+    activeFocusOnTab: true
+    Accessible.role: Accessible.PageTab
+    Accessible.name: MenkExport.spoken(destination.tooltip)
+    Accessible.selected: destination.selected
+    Accessible.onPressAction: destination.clicked()
+    Keys.onSpacePressed: destination.clicked()
+    Keys.onReturnPressed: destination.clicked()
+    Keys.onEnterPressed: destination.clicked()
+    onClicked: FrameUtil.onDestinationClick(destination.position)
 
     Rectangle {
         anchors.centerIn: parent
@@ -52,6 +62,8 @@ Item {
     ClickTap {
         onTapped: FrameUtil.onDestinationClick(destination.position)
     }
+
+    FocusRing {}
 
     MongolTooltip {
         objectName: "destinationTooltip"

@@ -37,17 +37,20 @@ Item {
 
         WindowButton {
             objectName: "minimizeButton"
+            name: Tr.t("minimize")
             icon: MongolIcons.minimize
             onClicked: WindowFrame.minimize()
         }
         WindowButton {
             objectName: "maximizeButton"
+            name: Tr.t("maximize")
             icon: WindowFrame.maximized ? MongolIcons.restore : MongolIcons.maximize
             iconSize: 15
             onClicked: WindowFrame.maximizeOrRestore()
         }
         WindowButton {
             objectName: "closeButton"
+            name: Tr.t("close")
             icon: MongolIcons.close
             danger: true
             onClicked: WindowFrame.close()

@@ -26,6 +26,8 @@ T.Button {
     topPadding: 16
     bottomPadding: 16
     hoverEnabled: true
+    // Tab reaches it; a click leaves the focus where it was (a text field keeps its keyboard).
+    focusPolicy: Qt.TabFocus
     font.family: "OnonSans"
     font.pixelSize: 14
 
@@ -64,7 +66,8 @@ T.Button {
             return control.hovered ? Qt.rgba(control.accent.r, control.accent.g, control.accent.b, 0.08)
                                    : "transparent"
         }
-        border.width: control.variant === MongolButton.Outlined ? 1 : 0
-        border.color: "#1F000000"
+        // The focus ring of a button reached by Tab.
+        border.width: control.visualFocus ? 2 : control.variant === MongolButton.Outlined ? 1 : 0
+        border.color: control.visualFocus ? control.accent : "#1F000000"
     }
 }

@@ -24,7 +24,7 @@ private Q_SLOTS:
         for (const StringEntry& entry : Strings::mnCN())
             texts.append(QVariantMap{{"key", QString::fromUtf16(entry.key)},
                                      {"text", QString::fromUtf16(entry.text)}});
-        QCOMPARE(texts.size(), 62);
+        QCOMPARE(texts.size(), 74);
         QVariantList letters;
         for (char16_t code = 0xE264; code <= 0xE34F; ++code)
             letters.append(

@@ -19,8 +19,8 @@ private slots:
 
     void tableHasEveryEntryOnce() {
         const auto entries = Strings::mnCN();
-        QCOMPARE(entries.size(), std::size_t(62));
-        QCOMPARE(Strings::keys().value(QStringLiteral("mn_CN")).size(), 62);
+        QCOMPARE(entries.size(), std::size_t(74));
+        QCOMPARE(Strings::keys().value(QStringLiteral("mn_CN")).size(), 74);
         QCOMPARE(QString::fromUtf16(entries.front().key), QStringLiteral("empty_content"));
         QCOMPARE(QString::fromUtf16(entries.back().key), QStringLiteral("download_client"));
     }
