@@ -30,14 +30,19 @@ QString platform();
 // A provider may be dropped from the registry together with the page it was made for while
 // one of its calls is still running. So a call copies what it needs from the provider (the HTTP
 // client, the sign-in rule) before its first wait, and never touches the provider afterwards.
+// What one operation sends besides the common members, and who sees its failure. It stands
+// outside the provider class: clang rejects a nested struct with member initialisers as the
+// default argument of a member of the class that encloses it (that class is not complete yet).
+struct ApiPostOptions {
+    // The operation's own members, in the order the service expects them.
+    std::optional<OrderedJson> body;
+    // Hand the failure to the caller instead of showing it.
+    bool throwError = false;
+};
+
 class BaseApiProvider {
 public:
-    struct PostOptions {
-        // The operation's own members, in the order the service expects them.
-        std::optional<OrderedJson> body;
-        // Hand the failure to the caller instead of showing it.
-        bool throwError = false;
-    };
+    using PostOptions = ApiPostOptions;
 
     // `http` is shared by tests; by default each provider has its own client for the API host.
     explicit BaseApiProvider(std::shared_ptr<ApiHttpClient> http = nullptr);
