@@ -1,6 +1,9 @@
 #include "root/Services.h"
 
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/SongProvider.h"
+#include "api/VersionProvider.h"
 #include "base/HostConfig.h"
 #include "base/NowPlaying.h"
 #include "base/UiDoors.h"
@@ -70,7 +73,7 @@ std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
         MpvLibrary* library = registry.find<MpvLibrary>();
         return library ? std::make_unique<MpvPlayer>(*library) : nullptr;
     };
-    deps.songs = std::make_shared<ApiSongSource>();
+    deps.songs = std::make_shared<ApiSongSource>(registry.get<SongProvider>(), registry.get<AlbumProvider>());
     deps.downloads = registry.find<DownloadService>();
     deps.doors = &UiDoors::current();
     // Only this service writes the mode; an unknown text is read as the first mode.
@@ -145,7 +148,8 @@ void registerLinks(kit::ServiceRegistry& registry) {
 void registerInitialServices() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     // The play service looks the download service up when it is made: this one comes first.
-    auto downloads = std::make_unique<RealmDownloadService>(registry.get<RealmDB>());
+    auto downloads =
+        std::make_unique<RealmDownloadService>(registry.get<RealmDB>(), registry.get<SongProvider>());
     downloads->start();
     registry.put<DownloadService>(std::move(downloads), QString(), true);
     registry.lazyPut<PlayService>([&registry] { return makePlayService(registry); }, QString(), true);
@@ -157,9 +161,13 @@ void registerInitialServices() {
         },
         QString(), true);
     registry.put<SignInDoor>(std::make_unique<SignInDialog>(), QString(), true);
-    registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(), QString(), true);
+    registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(registry.get<VersionProvider>()), QString(),
+                              true);
     // The playing page, opened from the playing bar's cover and from the rail's song picture.
-    registry.put<Playing>(std::make_unique<Playing>(std::make_unique<ShareDialogDoor>()), QString(), true);
+    registry.put<Playing>(
+        std::make_unique<Playing>(std::make_unique<ShareDialogDoor>(registry.get<SongProvider>()),
+                                  registry.get<AlbumProvider>()),
+        QString(), true);
     registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
     if (auto* frame = registry.find<FrameUtil>())
         frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));

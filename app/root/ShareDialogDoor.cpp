@@ -3,5 +3,5 @@
 #include "screens/ShareController.h"
 
 void ShareDialogDoor::share(const QString& songId) {
-    ShareController::show(songId);
+    ShareController::show(songId, _songs);
 }

@@ -20,10 +20,12 @@ const QString notCollected = QStringLiteral("1");
 
 } // namespace
 
-AlbumController::AlbumController(QString albumId, QObject* parent)
+AlbumController::AlbumController(QString albumId, AlbumProvider& albums, const UserUtil& session,
+                                 QObject* parent)
     : BaseController(parent)
     , _albumId(std::move(albumId))
-    , _session(kit::ServiceRegistry::current().get<UserUtil>()) {
+    , _albums(albums)
+    , _session(session) {
     connect(&_session, &UserUtil::userIdChanged, this, [this] {
         if (canDelete() != _canDelete) {
             _canDelete = canDelete();
@@ -59,7 +61,8 @@ void AlbumController::onReload() {
 QCoro::Task<> AlbumController::load() {
     QPointer<AlbumController> self(this);
     _setPageState(nullptr, Status::Loading);
-    std::optional<AlbumDetailBo> result = co_await BaseApiProvider::find<AlbumProvider>().album(_albumId);
+    AlbumProvider& provider = _albums;
+    std::optional<AlbumDetailBo> result = co_await provider.album(_albumId);
     if (!self)
         co_return;
     if (!result) {
@@ -86,7 +89,7 @@ QCoro::Task<> AlbumController::toggleFavorite() {
     // wrong never goes below nothing.
     _showAlbum(was ? before.copyWith(QString::number(std::max(0, count - 1)), notCollected)
                    : before.copyWith(QString::number(count + 1), collected));
-    AlbumProvider& provider = BaseApiProvider::find<AlbumProvider>();
+    AlbumProvider& provider = _albums;
     std::optional<QString> done;
     if (was)
         done = co_await provider.unFavorite(before.idsText());
@@ -113,8 +116,8 @@ QCoro::Task<> AlbumController::deleteMusic(QString songId) {
     if (!self || !_value || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     const QString albumIds = _value->album.idsText();
-    const std::optional<QString> done =
-        co_await BaseApiProvider::find<AlbumProvider>().removeMusic(albumIds, songId);
+    AlbumProvider& provider = _albums;
+    const std::optional<QString> done = co_await provider.removeMusic(albumIds, songId);
     if (!self || !done || !_value)
         co_return;
     QList<SongBo> songs = _value->songs;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class AlbumProvider;
 class UserUtil;
 
 // One album (the route's "id") with its songs: collecting it, playing from any song, and on
@@ -30,7 +31,8 @@ class AlbumController : public BaseController {
 public:
     using Detail = std::shared_ptr<const AlbumDetailBo>;
 
-    explicit AlbumController(QString albumId, QObject* parent = nullptr);
+    AlbumController(QString albumId, AlbumProvider& albums, const UserUtil& session,
+                    QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -66,6 +68,7 @@ private:
     void _showAlbum(const AlbumBo& album);
 
     QString _albumId;
+    AlbumProvider& _albums;
     const UserUtil& _session;
     Detail _value;
     bool _canDelete = false;

@@ -3,6 +3,8 @@
 #include "api/bo/AlbumBo.h"
 #include "screens/ListController.h"
 
+class AlbumProvider;
+
 // The albums of one album group (the route's "id").
 class AlbumsController : public ListController {
     Q_OBJECT
@@ -10,7 +12,7 @@ class AlbumsController : public ListController {
     QML_UNCREATABLE("created by the album-list route's binding")
 
 public:
-    explicit AlbumsController(QString groupId, QObject* parent = nullptr);
+    AlbumsController(QString groupId, AlbumProvider& albums, QObject* parent = nullptr);
 
     void onReload() override;
     // Opens album `index`.
@@ -23,5 +25,6 @@ private:
     QCoro::Task<> _load();
 
     QString _groupId;
+    AlbumProvider& _provider;
     QList<AlbumBo> _albums;
 };

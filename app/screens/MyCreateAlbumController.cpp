@@ -5,14 +5,14 @@
 
 #include <QPointer>
 
-MyCreateAlbumController::MyCreateAlbumController(AlbumProvider* albums, QObject* parent)
+MyCreateAlbumController::MyCreateAlbumController(AlbumProvider& albums, QObject* parent)
     : BaseController(parent)
-    , _albums(albums ? albums : &BaseApiProvider::find<AlbumProvider>()) {}
+    , _albums(albums) {}
 
-MyCreateAlbumController* MyCreateAlbumController::findOrPut() {
+MyCreateAlbumController* MyCreateAlbumController::findOrPut(AlbumProvider& albums) {
     if (auto* found = kit::ServiceRegistry::current().find<MyCreateAlbumController>())
         return found;
-    return BaseController::put(std::make_unique<MyCreateAlbumController>());
+    return BaseController::put(std::make_unique<MyCreateAlbumController>(albums));
 }
 
 void MyCreateAlbumController::onReload() {
@@ -22,7 +22,8 @@ void MyCreateAlbumController::onReload() {
 QCoro::Task<> MyCreateAlbumController::_load() {
     _setPageState(nullptr, Status::Loading);
     QPointer<MyCreateAlbumController> self(this);
-    const std::optional<QList<AlbumBo>> albums = co_await _albums->createdAlbum();
+    AlbumProvider& provider = _albums;
+    const std::optional<QList<AlbumBo>> albums = co_await provider.createdAlbum();
     if (!self)
         co_return;
     if (!albums)

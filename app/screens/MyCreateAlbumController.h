@@ -24,11 +24,11 @@ class MyCreateAlbumController : public BaseController {
 public:
     using Albums = std::shared_ptr<const QList<AlbumBo>>;
 
-    // Asks `albums` (the registered provider when null).
-    explicit MyCreateAlbumController(AlbumProvider* albums = nullptr, QObject* parent = nullptr);
+    explicit MyCreateAlbumController(AlbumProvider& albums, QObject* parent = nullptr);
 
-    // The registered picker controller; a new one is registered (and loads) when there is none.
-    static MyCreateAlbumController* findOrPut();
+    // The registered picker controller; a new one asking `albums` is registered (and loads) when
+    // there is none.
+    static MyCreateAlbumController* findOrPut(AlbumProvider& albums);
 
     const Albums& value() const { return _value; }
     QVariantList albumsForQml() const;
@@ -39,6 +39,6 @@ private:
     QCoro::Task<> _load();
     void _setPageState(Albums value, Status status);
 
-    AlbumProvider* _albums;
+    AlbumProvider& _albums;
     Albums _value;
 };

@@ -2,13 +2,17 @@
 
 #include "api/SongProvider.h"
 
+NewSongsController::NewSongsController(SongProvider& songs, QObject* parent)
+    : ListController(parent)
+    , _provider(songs) {}
+
 void NewSongsController::onReload() {
     QCoro::Task<> loading = load();
     Q_UNUSED(loading);
 }
 
 QCoro::Task<> NewSongsController::load() {
-    return loadList(BaseApiProvider::find<SongProvider>().newSongs(), _songs, ScreenItems::song);
+    return loadList(_provider.newSongs(), _songs, ScreenItems::song);
 }
 
 void NewSongsController::play(int index) {

@@ -3,6 +3,8 @@
 #include "api/bo/SongBo.h"
 #include "screens/ListController.h"
 
+class SongProvider;
+
 // The service's newest songs, playable from any of them.
 class NewSongsController : public ListController {
     Q_OBJECT
@@ -10,7 +12,7 @@ class NewSongsController : public ListController {
     QML_UNCREATABLE("created by the new-songs route's binding")
 
 public:
-    using ListController::ListController;
+    explicit NewSongsController(SongProvider& songs, QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -20,5 +22,6 @@ public:
     const QList<SongBo>& songs() const { return _songs; }
 
 private:
+    SongProvider& _provider;
     QList<SongBo> _songs;
 };

@@ -8,9 +8,10 @@
 #include <QJSEngine>
 #include <QUrl>
 
-Playing::Playing(std::unique_ptr<ShareDoor> share, QObject* parent)
+Playing::Playing(std::unique_ptr<ShareDoor> share, AlbumProvider& albums, QObject* parent)
     : QObject(parent)
-    , _share(std::move(share)) {}
+    , _share(std::move(share))
+    , _albums(albums) {}
 
 Playing::~Playing() = default;
 
@@ -46,7 +47,7 @@ void Playing::show() {
 
 QCoro::Task<> Playing::_open() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-    auto* controller = BaseController::put(std::make_unique<PlayingController>(_share.get()));
+    auto* controller = BaseController::put(std::make_unique<PlayingController>(_share.get(), _albums));
     _setPlayingShowing(true);
     QPointer<Playing> self(this);
     QVariantMap properties;

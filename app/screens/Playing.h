@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class AlbumProvider;
 class QQmlEngine;
 class QJSEngine;
 
@@ -25,9 +26,10 @@ class Playing : public QObject {
 public:
     static inline const QString component = QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingPage.qml");
 
-    // `share` is lent to each page's controller (may be null: the share button does nothing). There
-    // is no constructor without arguments, so that QML asks create() for the registered one.
-    explicit Playing(std::unique_ptr<ShareDoor> share, QObject* parent = nullptr);
+    // `share` is lent to each page's controller (may be null: the share button does nothing), and
+    // so is `albums`. There is no constructor without arguments, so that QML asks create() for the
+    // registered one.
+    Playing(std::unique_ptr<ShareDoor> share, AlbumProvider& albums, QObject* parent = nullptr);
     ~Playing() override;
 
     static Playing* find();
@@ -46,5 +48,6 @@ private:
     void _setPlayingShowing(bool showing);
 
     std::unique_ptr<ShareDoor> _share;
+    AlbumProvider& _albums;
     bool _playingShowing = false;
 };

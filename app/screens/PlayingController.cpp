@@ -12,10 +12,10 @@
 #include "screens/ScreensLog.h"
 #include "screens/ShareDoor.h"
 
-PlayingController::PlayingController(ShareDoor* share, AlbumProvider* albums, QObject* parent)
+PlayingController::PlayingController(ShareDoor* share, AlbumProvider& albums, QObject* parent)
     : BaseController(parent)
     , _share(share)
-    , _albums(albums ? albums : &BaseApiProvider::find<AlbumProvider>()) {}
+    , _albums(albums) {}
 
 PlayingController::~PlayingController() {
     onClose();
@@ -73,7 +73,7 @@ void PlayingController::onAddAlbumClicked() {
     if (!_albumPicker) {
         // Made on the picker's first use; one another page registered is used as it is.
         _ownsPicker = !kit::ServiceRegistry::current().isRegistered<MyCreateAlbumController>();
-        _albumPicker = MyCreateAlbumController::findOrPut();
+        _albumPicker = MyCreateAlbumController::findOrPut(_albums);
         emit albumPickerChanged();
     }
     emit albumPickerRequested();
@@ -94,7 +94,7 @@ void PlayingController::onAlbumPicked(const QVariant& albumId) {
 
 QCoro::Task<> PlayingController::addAlbum(std::optional<QString> albumId, QString songId) {
     // The provider outlives the page (it is registered for the process), the page may not.
-    AlbumProvider* albums = _albums;
+    AlbumProvider* albums = &_albums;
     if (!albumId) {
         const std::optional<QString> name = co_await CreateAlbumController::ask();
         if (!name || name->isEmpty())

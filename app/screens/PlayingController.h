@@ -29,8 +29,8 @@ class PlayingController : public BaseController {
     Q_PROPERTY(MyCreateAlbumController* albumPicker READ albumPicker NOTIFY albumPickerChanged)
 
 public:
-    explicit PlayingController(ShareDoor* share = nullptr, AlbumProvider* albums = nullptr,
-                               QObject* parent = nullptr);
+    // `share` may be null: the share button does nothing.
+    PlayingController(ShareDoor* share, AlbumProvider& albums, QObject* parent = nullptr);
     ~PlayingController() override;
 
     bool shown() const { return _shown; }
@@ -67,7 +67,7 @@ private:
     void _setClosing();
 
     ShareDoor* _share;
-    AlbumProvider* _albums;
+    AlbumProvider& _albums;
     bool _shown = false;
     bool _closing = false;
     bool _drawn = false;

@@ -11,8 +11,9 @@
 #include <QPointer>
 #include <QVariantMap>
 
-SearchController::SearchController(QObject* parent)
-    : BaseController(parent) {
+SearchController::SearchController(SearchProvider& search, QObject* parent)
+    : BaseController(parent)
+    , _search(search) {
     // Nothing searched yet: the empty view.
     setPageState(nullptr, Status::Empty);
 }
@@ -45,7 +46,8 @@ QCoro::Task<> SearchController::runSearch() {
     }
     setPageState(nullptr, Status::Loading);
     QPointer<SearchController> self(this);
-    std::optional<SearchBo> result = co_await BaseApiProvider::find<SearchProvider>().search(query);
+    SearchProvider& provider = _search;
+    std::optional<SearchBo> result = co_await provider.search(query);
     // A later search (or the page closing) makes this answer stale.
     if (!self || generation != _generation)
         co_return;

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class SearchProvider;
+
 // The search page: the query typed on the embedded keyboard, and one sideways list of the
 // singers and songs found, each section showing five until it is opened.
 class SearchController : public BaseController {
@@ -27,7 +29,7 @@ public:
     using Result = std::shared_ptr<const SearchBo>;
     static constexpr int collapsedCount = 5;
 
-    explicit SearchController(QObject* parent = nullptr);
+    explicit SearchController(SearchProvider& search, QObject* parent = nullptr);
 
     const Result& value() const { return _value; }
     void setPageState(Result value, Status status);
@@ -60,6 +62,7 @@ private:
     void _setCollapsed(bool songs, bool singers);
     void _buildItems();
 
+    SearchProvider& _search;
     Result _value;
     QString _query;
     bool _songsCollapsed = true;

@@ -5,9 +5,10 @@
 
 #include <QPointer>
 
-SingerController::SingerController(QString singerId, QObject* parent)
+SingerController::SingerController(QString singerId, SingerProvider& singers, QObject* parent)
     : BaseController(parent)
-    , _singerId(std::move(singerId)) {}
+    , _singerId(std::move(singerId))
+    , _singers(singers) {}
 
 void SingerController::_setPageState(Detail value, Status status) {
     _value = std::move(value);
@@ -22,7 +23,8 @@ void SingerController::onReload() {
 QCoro::Task<> SingerController::load() {
     QPointer<SingerController> self(this);
     _setPageState(nullptr, Status::Loading);
-    std::optional<SingerDetailBo> result = co_await BaseApiProvider::find<SingerProvider>().singer(_singerId);
+    SingerProvider& provider = _singers;
+    std::optional<SingerDetailBo> result = co_await provider.singer(_singerId);
     if (!self)
         co_return;
     if (!result) {

@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class SingerProvider;
+
 // One singer (the route's "id"): picture, name, description and songs.
 class SingerController : public BaseController {
     Q_OBJECT
@@ -22,7 +24,7 @@ class SingerController : public BaseController {
 public:
     using Detail = std::shared_ptr<const SingerDetailBo>;
 
-    explicit SingerController(QString singerId, QObject* parent = nullptr);
+    SingerController(QString singerId, SingerProvider& singers, QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -38,5 +40,6 @@ private:
     void _setPageState(Detail value, Status status);
 
     QString _singerId;
+    SingerProvider& _singers;
     Detail _value;
 };

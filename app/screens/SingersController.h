@@ -3,6 +3,8 @@
 #include "api/bo/SingerBo.h"
 #include "screens/ListController.h"
 
+class SingerProvider;
+
 // Singers whose names start with the initial chosen on the letter board ("" for all).
 class SingersController : public ListController {
     Q_OBJECT
@@ -10,7 +12,7 @@ class SingersController : public ListController {
     QML_UNCREATABLE("created by the singer-list route's binding")
 
 public:
-    using ListController::ListController;
+    explicit SingersController(SingerProvider& singers, QObject* parent = nullptr);
 
     void onReload() override;
     // The letter board's choice: loads the singers of that initial.
@@ -22,5 +24,6 @@ public:
     const QList<SingerBo>& singers() const { return _singers; }
 
 private:
+    SingerProvider& _provider;
     QList<SingerBo> _singers;
 };

@@ -12,8 +12,9 @@
 
 #include <QPointer>
 
-UpdateCheck::UpdateCheck(std::chrono::milliseconds pause)
-    : _pause(pause) {}
+UpdateCheck::UpdateCheck(VersionProvider& versions, std::chrono::milliseconds pause)
+    : _versions(versions)
+    , _pause(pause) {}
 
 UpdateCheck::~UpdateCheck() {
     _waits.close();
@@ -30,7 +31,8 @@ QUrl UpdateCheck::updateComponent() {
 QCoro::Task<> UpdateCheck::run() {
     if (co_await _waits.sleep(_pause) == kit::Waits::Outcome::closed)
         co_return;
-    const std::optional<VersionBo> version = co_await BaseApiProvider::find<VersionProvider>().checkUpdate();
+    VersionProvider& versions = _versions;
+    const std::optional<VersionBo> version = co_await versions.checkUpdate();
     if (!version || version->type == 0)
         co_return;
     const qint64 type = version->type;

@@ -8,12 +8,15 @@
 
 #include <chrono>
 
+class VersionProvider;
+
 // Whether a newer version exists, and what the user is offered: a message, the web page of the
 // new version, or the download of its installer in the update dialog. The home page runs it
 // after each of its reloads; the root registers it, tests register their own.
 class UpdateCheck {
 public:
-    explicit UpdateCheck(std::chrono::milliseconds pause = std::chrono::seconds(1));
+    explicit UpdateCheck(VersionProvider& versions,
+                         std::chrono::milliseconds pause = std::chrono::seconds(1));
     virtual ~UpdateCheck();
 
     virtual QCoro::Task<> run();
@@ -29,6 +32,7 @@ protected:
     virtual void openWeb(const QString& address);
 
 private:
+    VersionProvider& _versions;
     std::chrono::milliseconds _pause;
     // The pause before the check: it ends, and the check with it, when the check goes.
     kit::Waits _waits;

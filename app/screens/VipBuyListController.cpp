@@ -3,9 +3,12 @@
 #include "api/UserProvider.h"
 #include "shell/TaveloPage.h"
 
+VipBuyListController::VipBuyListController(UserProvider& users, QObject* parent)
+    : ListController(parent)
+    , _provider(users) {}
+
 void VipBuyListController::onReload() {
-    QCoro::Task<> loading =
-        loadList(BaseApiProvider::find<UserProvider>().vipBuyList(), _records, ScreenItems::vipRecord);
+    QCoro::Task<> loading = loadList(_provider.vipBuyList(), _records, ScreenItems::vipRecord);
     Q_UNUSED(loading);
 }
 

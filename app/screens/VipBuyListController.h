@@ -3,6 +3,8 @@
 #include "api/bo/VipRecordBo.h"
 #include "screens/ListController.h"
 
+class UserProvider;
+
 // The user's membership records; a tap opens the songs of one.
 class VipBuyListController : public ListController {
     Q_OBJECT
@@ -10,7 +12,7 @@ class VipBuyListController : public ListController {
     QML_UNCREATABLE("created by the membership records route's binding")
 
 public:
-    using ListController::ListController;
+    explicit VipBuyListController(UserProvider& users, QObject* parent = nullptr);
 
     void onReload() override;
     // Opens the members' songs of record `index`.
@@ -19,5 +21,6 @@ public:
     const QList<VipRecordBo>& records() const { return _records; }
 
 private:
+    UserProvider& _provider;
     QList<VipRecordBo> _records;
 };

@@ -3,6 +3,8 @@
 #include "api/bo/SongBo.h"
 #include "screens/ListController.h"
 
+class UserProvider;
+
 // The songs of one membership record (the route's "id"). A tap plays nothing here; the rows'
 // menus still offer listening.
 class VipSongController : public ListController {
@@ -11,7 +13,7 @@ class VipSongController : public ListController {
     QML_UNCREATABLE("created by the members' songs route's binding")
 
 public:
-    explicit VipSongController(QString memberId, QObject* parent = nullptr);
+    VipSongController(QString memberId, UserProvider& users, QObject* parent = nullptr);
 
     void onReload() override;
     const QString& memberId() const { return _memberId; }
@@ -19,5 +21,6 @@ public:
 
 private:
     QString _memberId;
+    UserProvider& _provider;
     QList<SongBo> _songs;
 };

@@ -7,7 +7,9 @@
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "api/ApiHttpClient.h"
+#include "api/ApiModule.h"
 #include "api/HomeProvider.h"
+#include "api/VersionProvider.h"
 #include "base/Strings.h"
 #include "kit/ServiceRegistry.h"
 #include "root/Pages.h"
@@ -32,8 +34,9 @@ namespace {
 // Counts the checks instead of asking the service.
 class CountingUpdateCheck final : public UpdateCheck {
 public:
-    explicit CountingUpdateCheck(int* count)
-        : _count(count) {}
+    CountingUpdateCheck(VersionProvider& versions, int* count)
+        : UpdateCheck(versions)
+        , _count(count) {}
     QCoro::Task<> run() override {
         ++*_count;
         co_return;
@@ -102,7 +105,9 @@ private:
             registry.put<PlayRequests>(std::move(player), {}, true);
             registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*_player, *testsupport::session()),
                                          {}, true);
-            registry.put<UpdateCheck>(std::make_unique<CountingUpdateCheck>(&_updateChecks), {}, true);
+            registry.put<UpdateCheck>(
+                std::make_unique<CountingUpdateCheck>(registry.get<VersionProvider>(), &_updateChecks), {},
+                true);
         };
     }
     bool start(AppScene& scene) { return scene.start(pages(), QSize(880, 670), binding()); }
@@ -519,7 +524,7 @@ private slots:
         QVERIFY(fixture.listen(QHostAddress::LocalHost));
         auto http = std::make_shared<ApiHttpClient>(
             ApiHttpClient::BaseAddress{QStringLiteral("http://127.0.0.1:%1").arg(fixture.serverPort())});
-        kit::ServiceRegistry::current().put(std::make_unique<HomeProvider>(http), {}, true);
+        registerApi(kit::ServiceRegistry::current(), *testsupport::session(), http);
         AppScene scene;
         QVERIFY(start(scene));
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->isEmpty(), 10000);

@@ -7,6 +7,7 @@
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "api/VersionProvider.h"
 #include "base/Strings.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
@@ -29,6 +30,8 @@ namespace {
 
 class NoUpdateCheck final : public UpdateCheck {
 public:
+    explicit NoUpdateCheck(VersionProvider& versions)
+        : UpdateCheck(versions) {}
     QCoro::Task<> run() override { co_return; }
 };
 
@@ -90,8 +93,9 @@ private slots:
         QVERIFY(scene.start(pages(), QSize(880, 670), [] {
             services::registerInitialServices();
             // No update notice over the pages this test clicks through.
-            kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(),
-                                                             true);
+            kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+            registry.put<UpdateCheck>(std::make_unique<NoUpdateCheck>(registry.get<VersionProvider>()),
+                                      QString(), true);
         }));
         PlayService* service = PlayService::find();
         QVERIFY(service);

@@ -8,6 +8,8 @@
 #include "SessionTestRun.h"
 
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "kit/Navigator.h"
@@ -106,6 +108,7 @@ private:
         deps.songs = _songs;
         deps.retryInterval = 5ms;
         auto& registry = kit::ServiceRegistry::current();
+        registerApi(registry, *testsupport::session());
         _service = registry.put<PlayService>(std::make_unique<PlayService>(deps), QString(), true);
         _service->start();
         auto lrc = std::make_unique<LrcService>();
@@ -113,7 +116,8 @@ private:
         registry.put<LrcService>(std::move(lrc), QString(), true);
         auto share = std::make_unique<RecordingShare>();
         _share = share.get();
-        registry.put<Playing>(std::make_unique<Playing>(std::move(share)), QString(), true);
+        registry.put<Playing>(std::make_unique<Playing>(std::move(share), registry.get<AlbumProvider>()),
+                              QString(), true);
         registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
     }
 

@@ -7,6 +7,9 @@
 #include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
+#include "api/SongProvider.h"
 #include "api/bo/SearchBo.h"
 #include "base/Strings.h"
 #include "ime/core/MenkLayoutConverter.h"
@@ -108,9 +111,11 @@ private slots:
         auto engine = new SilentEngine;
         PlayService::Dependencies deps;
         deps.makeEngine = [engine] { return std::unique_ptr<PlayerEngine>(engine); };
-        deps.songs = std::make_shared<ApiSongSource>();
-        auto* service =
-            kit::ServiceRegistry::current().put(std::make_unique<PlayService>(deps), QString(), true);
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+        registerApi(registry, *testsupport::session());
+        deps.songs =
+            std::make_shared<ApiSongSource>(registry.get<SongProvider>(), registry.get<AlbumProvider>());
+        auto* service = registry.put(std::make_unique<PlayService>(deps), QString(), true);
         service->start();
 
         AppScene scene;

@@ -3,6 +3,9 @@
 
 #include "RecordingUrlOpener.h"
 
+#include "account/UserUtil.h"
+#include "api/ApiModule.h"
+#include "api/HomeProvider.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolFonts.h"
 #include "root/Services.h"
@@ -55,6 +58,10 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     if (!registry.isRegistered<ImageCache>())
         registry.put(std::make_unique<ImageCache>(), QString(), true);
     _browser = RecordingUrlOpener::put(registry);
+    // The service's providers as the root registers them, unless the test put its own (over a
+    // fixture) in their place.
+    if (!registry.isRegistered<HomeProvider>())
+        registerApi(registry, registry.get<UserUtil>());
     services::registerShell(registry);
     // The test's own binding first; the home page's links as the root binds them unless the test
     // put fakes in their place.

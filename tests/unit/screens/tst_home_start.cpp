@@ -10,7 +10,9 @@
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "api/ApiHttpClient.h"
+#include "api/ApiModule.h"
 #include "api/HomeProvider.h"
+#include "api/VersionProvider.h"
 #include "base/Strings.h"
 #include "kit/ServiceRegistry.h"
 #include "screens/DrawnFrames.h"
@@ -33,6 +35,9 @@ public:
 
 class CountingUpdateCheck final : public UpdateCheck {
 public:
+    explicit CountingUpdateCheck(VersionProvider& versions)
+        : UpdateCheck(versions) {}
+
     int runs = 0;
     QCoro::Task<> run() override {
         ++runs;
@@ -60,12 +65,13 @@ private slots:
         _server = std::make_unique<FixtureServer>();
         QVERIFY(_server->listen());
         auto http = std::make_shared<ApiHttpClient>(ApiHttpClient::BaseAddress{_server->base()});
-        kit::ServiceRegistry::current().put(std::make_unique<HomeProvider>(http), {}, true);
+        _mark = kit::ServiceRegistry::current().mark();
+        registerApi(kit::ServiceRegistry::current(), *testsupport::session(), http);
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
     }
 
     void cleanup() {
-        kit::ServiceRegistry::current().remove<HomeProvider>({}, true);
+        kit::ServiceRegistry::current().closeSince(_mark);
         _server.reset();
         _doors.reset();
     }
@@ -128,8 +134,9 @@ private slots:
                                      << BaseController::Status::Empty << QStringList();
         QTest::newRow("the service's error") << 200 << QByteArray(R"({"errorCode":"5","msg":"down"})")
                                              << BaseController::Status::Error << QStringList{"dialog:down"};
-        QTest::newRow("server failure") << 500 << QByteArray("{}") << BaseController::Status::Error
-                                        << QStringList{QStringLiteral("toast:%1").arg(Strings::tr("system_error"))};
+        QTest::newRow("server failure")
+            << 500 << QByteArray("{}") << BaseController::Status::Error
+            << QStringList{QStringLiteral("toast:%1").arg(Strings::tr("system_error"))};
     }
 
     void theFirstLoadTakesTheRequestMadeAhead() {
@@ -141,8 +148,8 @@ private slots:
         RecordingPlayer player;
         JumpNavigation jumps(player, *testsupport::session());
         PrivacyConsent privacy;
-        CountingUpdateCheck check;
-        HomeController home(jumps, privacy, &check);
+        CountingUpdateCheck check(kit::ServiceRegistry::current().get<VersionProvider>());
+        HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, &check);
         QVERIFY(home.hasEarlyRequest());
         QTRY_COMPARE(_server->requests.size(), 1);
         QCOMPARE(_server->requests.first().path, QByteArray("/home/homelist"));
@@ -170,7 +177,7 @@ private slots:
         RecordingPlayer player;
         JumpNavigation jumps(player, *testsupport::session());
         PrivacyConsent privacy;
-        HomeController home(jumps, privacy, nullptr);
+        HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, nullptr);
         QVERIFY(!home.hasEarlyRequest());
         QTest::qWait(200);
         QCOMPARE(_server->requests.size(), 0);
@@ -182,7 +189,7 @@ private slots:
         RecordingPlayer player;
         JumpNavigation jumps(player, *testsupport::session());
         PrivacyConsent privacy;
-        HomeController home(jumps, privacy, nullptr);
+        HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, nullptr);
         QTRY_COMPARE(_server->requests.size(), 1);
         QVERIFY(!_server->requests.first().body.contains("\"userid\""));
         UserUtil::login(QStringLiteral("77"), QString(), QStringLiteral("token77"));
@@ -194,6 +201,9 @@ private slots:
     }
 
 private:
+    static HomeProvider& homeProvider() { return kit::ServiceRegistry::current().get<HomeProvider>(); }
+
+    quint64 _mark = 0;
     std::unique_ptr<FakeUiDoors> _doors;
     std::unique_ptr<FixtureServer> _server;
 };
