@@ -44,15 +44,53 @@ QString idOf(const kit::RouteParameters& parameters) {
     return parameters.value(QStringLiteral("id"));
 }
 
-// A page whose controller is registered without a tag; `make` builds it from the run's services.
+// The pages' controllers, each built from what the run registered.
+
+std::unique_ptr<SearchController> search(Registry& r) {
+    return std::make_unique<SearchController>(r.get<SearchProvider>(), r.get<JumpNavigation>(),
+                                              r.get<PlayService>());
+}
+
+std::unique_ptr<MeController> me(Registry& r) {
+    return std::make_unique<MeController>(r.get<UserProvider>(), r.get<AlbumProvider>(), r.get<UserUtil>());
+}
+
+std::unique_ptr<NewSongsController> newSongs(Registry& r) {
+    return std::make_unique<NewSongsController>(r.get<SongProvider>(), r.get<PlayService>());
+}
+
+std::unique_ptr<VipSongController> vipSong(Registry& r, const QString& id) {
+    return std::make_unique<VipSongController>(id, r.get<UserProvider>());
+}
+
+std::unique_ptr<VipBuyListController> vipBuyList(Registry& r) {
+    return std::make_unique<VipBuyListController>(r.get<UserProvider>());
+}
+
+std::unique_ptr<SingersController> singers(Registry& r) {
+    return std::make_unique<SingersController>(r.get<SingerProvider>());
+}
+
+std::unique_ptr<SingerController> singer(Registry& r, const QString& id) {
+    return std::make_unique<SingerController>(id, r.get<SingerProvider>(), r.get<PlayService>());
+}
+
+std::unique_ptr<AlbumsController> albums(Registry& r, const QString& id) {
+    return std::make_unique<AlbumsController>(id, r.get<AlbumProvider>());
+}
+
+std::unique_ptr<AlbumController> album(Registry& r, const QString& id) {
+    return std::make_unique<AlbumController>(id, r.get<AlbumProvider>(), r.get<UserUtil>(),
+                                             r.get<PlayService>());
+}
+
+// A page whose controller is registered without a tag.
 template <class C>
 kit::RoutePage untagged(const TaveloPage& page, const char* view, std::unique_ptr<C> (*make)(Registry&)) {
     kit::RoutePage entry = route(page);
     entry.component = screen(view);
     entry.binding = [make](const kit::RouteParameters&) { BaseController::put(make(Registry::current())); };
-    entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::current().find<C>();
-    };
+    entry.controller = [](const kit::RouteParameters&) -> QObject* { return Registry::current().find<C>(); };
     return entry;
 }
 
@@ -67,7 +105,7 @@ kit::RoutePage tagged(const TaveloPage& page, const char* view,
         BaseController::put(make(Registry::current(), idOf(parameters)), idOf(parameters));
     };
     entry.controller = [](const kit::RouteParameters& parameters) -> QObject* {
-        return kit::ServiceRegistry::current().find<C>(idOf(parameters));
+        return Registry::current().find<C>(idOf(parameters));
     };
     return entry;
 }
@@ -78,20 +116,18 @@ kit::RoutePage home() {
     kit::RoutePage entry = route(TaveloPage::tabHome);
     entry.component = screen("Home");
     entry.binding = [](const kit::RouteParameters&) {
-        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+        Registry& registry = Registry::current();
         HomeController* home = BaseController::put(std::make_unique<HomeController>(
             registry.get<HomeProvider>(), registry.get<UserUtil>(), registry.get<JumpNavigation>(),
             registry.get<PrivacyConsent>(), registry.find<UpdateCheck>()));
-        // A song restored from the last run gets its engine once start-up has drawn the home
-        // page (earlier, the engine's library would hold the dynamic loader's lock while the UI
-        // thread still loads plug-ins); a run with nothing queued loads it on the first play.
-        QObject::connect(home, &HomeController::sectionsDrawn, home, [] {
-            if (PlayService* player = PlayService::find())
-                player->prepareForCurrentSong();
-        });
+        // A song restored from the last run gets its engine once start-up has drawn the home page
+        // (earlier, the engine's library would hold the dynamic loader's lock while the UI thread
+        // still loads plug-ins); a run with nothing queued loads it on the first play.
+        PlayService* player = &registry.get<PlayService>();
+        QObject::connect(home, &HomeController::sectionsDrawn, player, &PlayService::prepareForCurrentSong);
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::current().find<HomeController>();
+        return Registry::current().find<HomeController>();
     };
     return entry;
 }
@@ -106,10 +142,10 @@ kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
     kit::RoutePage entry = route(page, withFrame);
     entry.component = screen("ScanHelp");
     entry.binding = [withFrame](const kit::RouteParameters&) {
-        kit::ServiceRegistry::current().put(std::make_unique<ScanHelpController>(withFrame));
+        Registry::current().put(std::make_unique<ScanHelpController>(withFrame));
     };
     entry.controller = [](const kit::RouteParameters&) -> QObject* {
-        return kit::ServiceRegistry::current().find<ScanHelpController>();
+        return Registry::current().find<ScanHelpController>();
     };
     return entry;
 }
@@ -119,41 +155,16 @@ kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
 std::vector<kit::RoutePage> pages() {
     return {
         home(),
-        untagged<SearchController>(
-            TaveloPage::tabSearch, "Search",
-            [](Registry& r) { return std::make_unique<SearchController>(r.get<SearchProvider>()); }),
-        untagged<MeController>(TaveloPage::tabMe, "Me",
-                               [](Registry& r) {
-                                   return std::make_unique<MeController>(
-                                       r.get<UserProvider>(), r.get<AlbumProvider>(), r.get<UserUtil>());
-                               }),
-        untagged<NewSongsController>(
-            TaveloPage::newSong, "NewSongs",
-            [](Registry& r) { return std::make_unique<NewSongsController>(r.get<SongProvider>()); }),
+        untagged(TaveloPage::tabSearch, "Search", search),
+        untagged(TaveloPage::tabMe, "Me", me),
+        untagged(TaveloPage::newSong, "NewSongs", newSongs),
         vip(),
-        tagged<VipSongController>(TaveloPage::vipSong, "VipSong",
-                                  [](Registry& r, const QString& id) {
-                                      return std::make_unique<VipSongController>(id, r.get<UserProvider>());
-                                  }),
-        untagged<VipBuyListController>(
-            TaveloPage::vipBuyList, "VipBuyList",
-            [](Registry& r) { return std::make_unique<VipBuyListController>(r.get<UserProvider>()); }),
-        untagged<SingersController>(
-            TaveloPage::singers, "Singers",
-            [](Registry& r) { return std::make_unique<SingersController>(r.get<SingerProvider>()); }),
-        tagged<SingerController>(TaveloPage::singer, "Singer",
-                                 [](Registry& r, const QString& id) {
-                                     return std::make_unique<SingerController>(id, r.get<SingerProvider>());
-                                 }),
-        tagged<AlbumsController>(TaveloPage::albums, "Albums",
-                                 [](Registry& r, const QString& id) {
-                                     return std::make_unique<AlbumsController>(id, r.get<AlbumProvider>());
-                                 }),
-        tagged<AlbumController>(TaveloPage::album, "Album",
-                                [](Registry& r, const QString& id) {
-                                    return std::make_unique<AlbumController>(id, r.get<AlbumProvider>(),
-                                                                             r.get<UserUtil>());
-                                }),
+        tagged(TaveloPage::vipSong, "VipSong", vipSong),
+        untagged(TaveloPage::vipBuyList, "VipBuyList", vipBuyList),
+        untagged(TaveloPage::singers, "Singers", singers),
+        tagged(TaveloPage::singer, "Singer", singer),
+        tagged(TaveloPage::albums, "Albums", albums),
+        tagged(TaveloPage::album, "Album", album),
         scanHelp(TaveloPage::scanHelp, true),
         scanHelp(TaveloPage::scanHelpNoTab, false),
     };

@@ -20,12 +20,11 @@
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
 #include "root/DesktopUrlOpener.h"
-#include "root/PlayServiceRequests.h"
 #include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
-#include "screens/JumpNavigation.h"
 #include "screens/Playing.h"
 #include "screens/PlayingPageOpener.h"
+#include "screens/ScreensModule.h"
 #include "screens/UpdateCheck.h"
 #include "shell/DrawnUiDoors.h"
 #include "shell/FrameUtil.h"
@@ -138,13 +137,6 @@ void registerShell(kit::ServiceRegistry& registry) {
     registry.put<UiDoors>(std::make_unique<DrawnUiDoors>(*toasts), QString(), true);
 }
 
-void registerLinks(kit::ServiceRegistry& registry) {
-    PlayRequests* play =
-        registry.put<PlayRequests>(std::make_unique<PlayServiceRequests>(registry), QString(), true);
-    registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*play, registry.get<UserUtil>()), QString(),
-                                 true);
-}
-
 void registerInitialServices() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     // The play service looks the download service up when it is made: this one comes first.
@@ -171,7 +163,7 @@ void registerInitialServices() {
     registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
     if (auto* frame = registry.find<FrameUtil>())
         frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
-    registerLinks(registry);
+    registerScreens(registry);
     // The playing bar of the frame looks the service up as soon as it is drawn; until the bar
     // exists, do it once the root is up, so that the restored queue and song are shown.
     QTimer::singleShot(0, qApp, [] { PlayService::find(); });

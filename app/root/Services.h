@@ -26,7 +26,5 @@ void registerViewServices();
 void registerShell(kit::ServiceRegistry& registry);
 // The root's initial binding: the download service at once, the play and lyrics services lazily.
 void registerInitialServices();
-// Where the pages' links lead: pages, the browser, or for a song the play service.
-void registerLinks(kit::ServiceRegistry& registry);
 
 } // namespace services

@@ -4,6 +4,7 @@
 #include "api/AlbumProvider.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
+#include "playback/PlayService.h"
 #include "screens/ScreenItems.h"
 
 #include <QPointer>
@@ -21,11 +22,12 @@ const QString notCollected = QStringLiteral("1");
 } // namespace
 
 AlbumController::AlbumController(QString albumId, AlbumProvider& albums, const UserUtil& session,
-                                 QObject* parent)
+                                 PlayService& player, QObject* parent)
     : BaseController(parent)
     , _albumId(std::move(albumId))
     , _albums(albums)
-    , _session(session) {
+    , _session(session)
+    , _player(player) {
     connect(&_session, &UserUtil::userIdChanged, this, [this] {
         if (canDelete() != _canDelete) {
             _canDelete = canDelete();
@@ -128,7 +130,7 @@ QCoro::Task<> AlbumController::deleteMusic(QString songId) {
 
 void AlbumController::play(int index) {
     if (_value && index >= 0 && index < _value->songs.size())
-        ScreenItems::playList(_value->songs, _value->songs.at(index).id);
+        _player.setList(_value->songs, _value->songs.at(index).id);
 }
 
 void AlbumController::onToggleFavorite() {

@@ -12,6 +12,7 @@
 #include <memory>
 
 class AlbumProvider;
+class PlayService;
 class UserUtil;
 
 // One album (the route's "id") with its songs: collecting it, playing from any song, and on
@@ -31,7 +32,7 @@ class AlbumController : public BaseController {
 public:
     using Detail = std::shared_ptr<const AlbumDetailBo>;
 
-    AlbumController(QString albumId, AlbumProvider& albums, const UserUtil& session,
+    AlbumController(QString albumId, AlbumProvider& albums, const UserUtil& session, PlayService& player,
                     QObject* parent = nullptr);
 
     void onReload() override;
@@ -70,6 +71,7 @@ private:
     QString _albumId;
     AlbumProvider& _albums;
     const UserUtil& _session;
+    PlayService& _player;
     Detail _value;
     bool _canDelete = false;
 };

@@ -31,5 +31,6 @@ ListView {
     }
     LrcScroller {
         list: list
+        service: LrcService
     }
 }

@@ -1,10 +1,12 @@
 #include "screens/NewSongsController.h"
 
 #include "api/SongProvider.h"
+#include "playback/PlayService.h"
 
-NewSongsController::NewSongsController(SongProvider& songs, QObject* parent)
+NewSongsController::NewSongsController(SongProvider& songs, PlayService& player, QObject* parent)
     : ListController(parent)
-    , _provider(songs) {}
+    , _provider(songs)
+    , _player(player) {}
 
 void NewSongsController::onReload() {
     QCoro::Task<> loading = load();
@@ -17,5 +19,5 @@ QCoro::Task<> NewSongsController::load() {
 
 void NewSongsController::play(int index) {
     if (index >= 0 && index < _songs.size())
-        ScreenItems::playList(_songs, _songs.at(index).id);
+        _player.setList(_songs, _songs.at(index).id);
 }

@@ -3,6 +3,7 @@
 #include "api/bo/SongBo.h"
 #include "screens/ListController.h"
 
+class PlayService;
 class SongProvider;
 
 // The service's newest songs, playable from any of them.
@@ -12,7 +13,7 @@ class NewSongsController : public ListController {
     QML_UNCREATABLE("created by the new-songs route's binding")
 
 public:
-    explicit NewSongsController(SongProvider& songs, QObject* parent = nullptr);
+    NewSongsController(SongProvider& songs, PlayService& player, QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -23,5 +24,6 @@ public:
 
 private:
     SongProvider& _provider;
+    PlayService& _player;
     QList<SongBo> _songs;
 };

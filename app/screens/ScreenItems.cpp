@@ -1,8 +1,5 @@
 #include "screens/ScreenItems.h"
 
-#include "playback/PlayService.h"
-#include "screens/ScreensLog.h"
-
 namespace ScreenItems {
 
 QVariantMap song(const SongBo& song) {
@@ -32,15 +29,6 @@ QVariantMap vipRecord(const VipRecordBo& record) {
     return {{QStringLiteral("id"), record.id},
             {QStringLiteral("name"), record.name},
             {QStringLiteral("now"), record.now == 1}};
-}
-
-void playList(const QList<SongBo>& list, const QString& id) {
-    PlayService* service = PlayService::find();
-    if (!service) {
-        qCWarning(lcScreens) << "no play service to play" << id;
-        return;
-    }
-    service->setList(list, id);
 }
 
 } // namespace ScreenItems

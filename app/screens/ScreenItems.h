@@ -25,7 +25,4 @@ template <class T, class ToMap> QVariantList list(const QList<T>& items, ToMap t
     return result;
 }
 
-// Replaces the play queue with `list` and plays its song `id`.
-void playList(const QList<SongBo>& list, const QString& id);
-
 } // namespace ScreenItems

@@ -10,6 +10,8 @@
 
 #include <memory>
 
+class JumpNavigation;
+class PlayService;
 class SearchProvider;
 
 // The search page: the query typed on the embedded keyboard, and one sideways list of the
@@ -29,7 +31,8 @@ public:
     using Result = std::shared_ptr<const SearchBo>;
     static constexpr int collapsedCount = 5;
 
-    explicit SearchController(SearchProvider& search, QObject* parent = nullptr);
+    SearchController(SearchProvider& search, JumpNavigation& jumps, PlayService& player,
+                     QObject* parent = nullptr);
 
     const Result& value() const { return _value; }
     void setPageState(Result value, Status status);
@@ -63,6 +66,8 @@ private:
     void _buildItems();
 
     SearchProvider& _search;
+    JumpNavigation& _jumps;
+    PlayService& _player;
     Result _value;
     QString _query;
     bool _songsCollapsed = true;

@@ -11,6 +11,7 @@
 
 #include <memory>
 
+class PlayService;
 class SingerProvider;
 
 // One singer (the route's "id"): picture, name, description and songs.
@@ -24,7 +25,8 @@ class SingerController : public BaseController {
 public:
     using Detail = std::shared_ptr<const SingerDetailBo>;
 
-    SingerController(QString singerId, SingerProvider& singers, QObject* parent = nullptr);
+    SingerController(QString singerId, SingerProvider& singers, PlayService& player,
+                     QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -41,5 +43,6 @@ private:
 
     QString _singerId;
     SingerProvider& _singers;
+    PlayService& _player;
     Detail _value;
 };

@@ -1,6 +1,7 @@
 // The home page as the user meets it, against the stand-in service.
 #include "AppScene.h"
 #include "DevServerProcess.h"
+#include "RecordingPlayer.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
 
@@ -15,8 +16,6 @@
 #include "root/Pages.h"
 #include "screens/CarouselController.h"
 #include "screens/HomeController.h"
-#include "screens/JumpNavigation.h"
-#include "screens/PlayRequests.h"
 #include "screens/UpdateCheck.h"
 #include "shell/ToastHost.h"
 
@@ -71,13 +70,6 @@ public:
     }
 };
 
-// The player as the home page sees it.
-class RecordingPlayer final : public PlayRequests {
-public:
-    QStringList played;
-    void playSongId(const QString& songId) override { played.append(songId); }
-};
-
 QString textOf(const QQuickItem* item) {
     return item ? item->property("text").toString() : QString();
 }
@@ -93,18 +85,16 @@ public:
 private:
     DevServerProcess _server;
     int _updateChecks = 0;
-    RecordingPlayer* _player = nullptr;
+    std::unique_ptr<RecordingPlayer> _player;
 
     // What the application's root registers for the home page, with fakes for the player and
     // the update screen.
     std::function<void()> binding() {
         return [this] {
             kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-            auto player = std::make_unique<RecordingPlayer>();
-            _player = player.get();
-            registry.put<PlayRequests>(std::move(player), {}, true);
-            registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*_player, *testsupport::session()),
-                                         {}, true);
+            // The scene before this one has closed its entries, this player's among them.
+            _player = std::make_unique<RecordingPlayer>();
+            registry.putUnowned<PlayService>(_player->service(), {}, true);
             registry.put<UpdateCheck>(
                 std::make_unique<CountingUpdateCheck>(registry.get<VersionProvider>(), &_updateChecks), {},
                 true);
@@ -319,7 +309,7 @@ private slots:
         const ModuleItemBo song = controller()->value()->at(1).content.first();
         QVERIFY(song.data && song.data->songid);
         scene.click(firstSong);
-        QTRY_COMPARE(_player->played, QStringList{*song.data->songid});
+        QTRY_COMPARE(_player->played(), QStringList{*song.data->songid});
         QCOMPARE(navigator->depth(), 1);
         // A section without a "more" object: its title leads nowhere.
         QQuickItem* hot = showModule(scene, 9);

@@ -21,6 +21,7 @@
 #include "playback/PlayerEngine.h"
 #include "root/Pages.h"
 #include "root/Services.h"
+#include "screens/ScreensModule.h"
 #include "screens/SearchController.h"
 
 #include <QJsonArray>
@@ -76,7 +77,7 @@ private:
     bool openSearch(AppScene& scene) {
         // The links of the page as the application's root binds them.
         if (!scene.start(pages(), QSize(880, 670),
-                         [] { services::registerLinks(kit::ServiceRegistry::current()); }))
+                         [] { registerScreenLinks(kit::ServiceRegistry::current()); }))
             return false;
         testsupport::navigator()->offAll(QStringLiteral("/tab/search"));
         return QTest::qWaitFor([&] { return scene.find(QStringLiteral("searchField")) != nullptr; }, 5000);

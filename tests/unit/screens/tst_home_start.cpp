@@ -4,6 +4,7 @@
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
 #include "FixtureServer.h"
+#include "RecordingPlayer.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
 
@@ -18,7 +19,6 @@
 #include "screens/DrawnFrames.h"
 #include "screens/HomeController.h"
 #include "screens/JumpNavigation.h"
-#include "screens/PlayRequests.h"
 #include "screens/UpdateCheck.h"
 #include "shell/PrivacyConsent.h"
 
@@ -27,11 +27,6 @@
 #include <QtTest>
 
 namespace {
-
-class RecordingPlayer final : public PlayRequests {
-public:
-    void playSongId(const QString&) override {}
-};
 
 class CountingUpdateCheck final : public UpdateCheck {
 public:
@@ -146,7 +141,7 @@ private slots:
         QFETCH(QStringList, shown);
         _server->answerAlways(body, status, status == 200 ? "OK" : "Internal Server Error");
         RecordingPlayer player;
-        JumpNavigation jumps(player, *testsupport::session());
+        JumpNavigation jumps(player.service(), *testsupport::session());
         PrivacyConsent privacy;
         CountingUpdateCheck check(kit::ServiceRegistry::current().get<VersionProvider>());
         HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, &check);
@@ -175,7 +170,7 @@ private slots:
         SharedUtil::remove(SharedKey::privacyAgreed);
         _server->answerAlways(oneSection);
         RecordingPlayer player;
-        JumpNavigation jumps(player, *testsupport::session());
+        JumpNavigation jumps(player.service(), *testsupport::session());
         PrivacyConsent privacy;
         HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, nullptr);
         QVERIFY(!home.hasEarlyRequest());
@@ -187,7 +182,7 @@ private slots:
     void aSignInSinceTheRequestAsksAgain() {
         _server->answerAlways(oneSection);
         RecordingPlayer player;
-        JumpNavigation jumps(player, *testsupport::session());
+        JumpNavigation jumps(player.service(), *testsupport::session());
         PrivacyConsent privacy;
         HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, nullptr);
         QTRY_COMPARE(_server->requests.size(), 1);
