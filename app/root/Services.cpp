@@ -3,7 +3,6 @@
 #include "account/UserUtil.h"
 #include "api/AlbumProvider.h"
 #include "api/SongProvider.h"
-#include "api/VersionProvider.h"
 #include "base/HostConfig.h"
 #include "base/NowPlaying.h"
 #include "base/UiDoors.h"
@@ -20,12 +19,8 @@
 #include "playback/SharedPlaySettings.h"
 #include "playback/TaveloAudioHandler.h"
 #include "root/DesktopUrlOpener.h"
-#include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
-#include "screens/Playing.h"
-#include "screens/PlayingPageOpener.h"
 #include "screens/ScreensModule.h"
-#include "screens/UpdateCheck.h"
 #include "shell/DrawnUiDoors.h"
 #include "shell/FrameUtil.h"
 #include "shell/ImageCache.h"
@@ -153,16 +148,7 @@ void registerInitialServices() {
         },
         QString(), true);
     registry.put<SignInDoor>(std::make_unique<SignInDialog>(), QString(), true);
-    registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(registry.get<VersionProvider>()), QString(),
-                              true);
-    // The playing page, opened from the playing bar's cover and from the rail's song picture.
-    registry.put<Playing>(
-        std::make_unique<Playing>(std::make_unique<ShareDialogDoor>(registry.get<SongProvider>()),
-                                  registry.get<AlbumProvider>()),
-        QString(), true);
-    registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
-    if (auto* frame = registry.find<FrameUtil>())
-        frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
+    // The update check, the playing page and its bar, where links lead.
     registerScreens(registry);
     // The playing bar of the frame looks the service up as soon as it is drawn; until the bar
     // exists, do it once the root is up, so that the restored queue and song are shown.

@@ -1,19 +1,12 @@
 #include "screens/MyCreateAlbumController.h"
 
 #include "api/AlbumProvider.h"
-#include "kit/ServiceRegistry.h"
 
 #include <QPointer>
 
 MyCreateAlbumController::MyCreateAlbumController(AlbumProvider& albums, QObject* parent)
     : BaseController(parent)
     , _albums(albums) {}
-
-MyCreateAlbumController* MyCreateAlbumController::findOrPut(AlbumProvider& albums) {
-    if (auto* found = kit::ServiceRegistry::current().find<MyCreateAlbumController>())
-        return found;
-    return BaseController::put(std::make_unique<MyCreateAlbumController>(albums));
-}
 
 void MyCreateAlbumController::onReload() {
     _load();

@@ -17,7 +17,7 @@ class AlbumProvider;
 class MyCreateAlbumController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("found or registered through findOrPut()")
+    QML_UNCREATABLE("made by the playing page's controller")
     // {id, name, photos} per album, in the service's order.
     Q_PROPERTY(QVariantList albums READ albumsForQml NOTIFY pageStateChanged)
 
@@ -25,10 +25,6 @@ public:
     using Albums = std::shared_ptr<const QList<AlbumBo>>;
 
     explicit MyCreateAlbumController(AlbumProvider& albums, QObject* parent = nullptr);
-
-    // The registered picker controller; a new one asking `albums` is registered (and loads) when
-    // there is none.
-    static MyCreateAlbumController* findOrPut(AlbumProvider& albums);
 
     const Albums& value() const { return _value; }
     QVariantList albumsForQml() const;

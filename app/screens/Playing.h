@@ -1,41 +1,40 @@
 #pragma once
 
-#include "screens/ShareDoor.h"
-
 #include <QObject>
-#include <QPointer>
-#include <QtQml/qqmlregistration.h>
+#include <QString>
 
 #include <qcorotask.h>
 
+#include <functional>
 #include <memory>
 
-class AlbumProvider;
-class QQmlEngine;
-class QJSEngine;
+class PlayingController;
+
+namespace kit {
+class Navigator;
+}
 
 // Opens and closes the playing page, a full-window layer over the application, and tells
-// whether it is open. One lives for the whole process, registered by the root.
+// whether it is open. One lives for the whole process, made by the root; the views' `Playing`
+// is that one (ScreensQmlSingletons.h). It owns the page's controller while the page is open.
 class Playing : public QObject {
     Q_OBJECT
-    QML_ELEMENT
-    QML_SINGLETON
     // True from the moment the page is asked to open until it has slid away (or is asked to).
     Q_PROPERTY(bool playingShowing READ playingShowing NOTIFY playingShowingChanged)
 
 public:
+    using ControllerFactory = std::function<std::unique_ptr<PlayingController>()>;
+
     static inline const QString component = QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingPage.qml");
 
-    // `share` is lent to each page's controller (may be null: the share button does nothing), and
-    // so is `albums`. There is no constructor without arguments, so that QML asks create() for the
-    // registered one.
-    Playing(std::unique_ptr<ShareDoor> share, AlbumProvider& albums, QObject* parent = nullptr);
+    // The page opens as a dialog of `navigator`; `makeController` makes its controller each
+    // time it opens (the root's knows the play service, which may not exist before then).
+    Playing(kit::Navigator& navigator, ControllerFactory makeController, QObject* parent = nullptr);
     ~Playing() override;
 
-    static Playing* find();
-    static Playing* create(QQmlEngine*, QJSEngine*);
-
     bool playingShowing() const { return _playingShowing; }
+    // The open page's controller; null while the page is closed.
+    PlayingController* controller() const { return _controller.get(); }
 
     // Opens the page; while it (or any dialog) is open, slides it away instead.
     Q_INVOKABLE void show();
@@ -47,7 +46,8 @@ private:
     QCoro::Task<> _open();
     void _setPlayingShowing(bool showing);
 
-    std::unique_ptr<ShareDoor> _share;
-    AlbumProvider& _albums;
+    kit::Navigator& _navigator;
+    ControllerFactory _makeController;
+    std::unique_ptr<PlayingController> _controller;
     bool _playingShowing = false;
 };

@@ -3,11 +3,14 @@
 #include "screens/Playing.h"
 #include "shell/PlayingOpener.h"
 
-// The frame's cover button opens the registered playing page.
+// The frame's cover button opens the playing page.
 class PlayingPageOpener final : public PlayingOpener {
 public:
-    void openPlaying() override {
-        if (Playing* playing = Playing::find())
-            playing->show();
-    }
+    explicit PlayingPageOpener(Playing& playing)
+        : _playing(playing) {}
+
+    void openPlaying() override { _playing.show(); }
+
+private:
+    Playing& _playing;
 };

@@ -1,10 +1,22 @@
 #include "screens/ScreensModule.h"
 
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/SongProvider.h"
+#include "api/VersionProvider.h"
+#include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/PlayService.h"
 #include "screens/JumpNavigation.h"
+#include "screens/Playing.h"
+#include "screens/PlayingController.h"
+#include "screens/PlayingPageOpener.h"
+#include "screens/ShareDialog.h"
 #include "screens/SongActions.h"
+#include "screens/UpdateCheck.h"
+#include "shell/FrameUtil.h"
+
+#include <QUrl>
 
 void registerScreenLinks(kit::ServiceRegistry& registry) {
     registry.lazyPut<JumpNavigation>(
@@ -17,5 +29,23 @@ void registerScreenLinks(kit::ServiceRegistry& registry) {
 }
 
 void registerScreens(kit::ServiceRegistry& registry) {
+    kit::Navigator& navigator = registry.get<kit::Navigator>();
+    registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(registry.get<VersionProvider>(), navigator),
+                              QString(), true);
+    ShareDoor* share = registry.put<ShareDoor>(
+        std::make_unique<ShareDialog>(registry.get<SongProvider>(), navigator), QString(), true);
+    // The playing page, opened from the playing bar's cover and from the rail's song picture.
+    // Its controller is made as it opens, with the play service of that moment.
+    Playing* playing = registry.put<Playing>(
+        std::make_unique<Playing>(navigator,
+                                  [&registry, &navigator, share] {
+                                      return std::make_unique<PlayingController>(
+                                          share, registry.get<AlbumProvider>(), registry.get<PlayService>(),
+                                          navigator, registry.get<UserUtil>());
+                                  }),
+        QString(), true);
+    registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(*playing), QString(), true);
+    if (auto* frame = registry.find<FrameUtil>())
+        frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
     registerScreenLinks(registry);
 }

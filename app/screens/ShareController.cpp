@@ -1,8 +1,6 @@
 #include "screens/ShareController.h"
 
 #include "api/SongProvider.h"
-#include "kit/Navigator.h"
-#include "kit/ServiceRegistry.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -35,19 +33,4 @@ QCoro::Task<> ShareController::load() {
 
 QUrl ShareController::component() {
     return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Share.qml"));
-}
-
-QCoro::Task<> ShareController::show(QString songId, SongProvider& songs) {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-    // One share dialog at a time: a second request replaces nothing while one is open.
-    if (registry.find<ShareController>())
-        co_return;
-    QPointer<ShareController> controller =
-        BaseController::put(std::make_unique<ShareController>(std::move(songId), songs));
-    const QVariantMap properties{
-        {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
-    co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(component(), properties, true,
-                                                                          kit::DialogLook{0.54, 300});
-    if (controller && registry.find<ShareController>() == controller)
-        registry.remove<ShareController>();
 }

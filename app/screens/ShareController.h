@@ -13,7 +13,7 @@ class SongProvider;
 class ShareController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("created by the share dialog")
+    QML_UNCREATABLE("made by ShareDialog")
     Q_PROPERTY(QString value READ value NOTIFY pageStateChanged)
 
 public:
@@ -25,8 +25,6 @@ public:
     void onReload() override;
     QCoro::Task<> load();
 
-    // Shows the share dialog for the song, its link asked of `songs`, and completes when it is closed.
-    static QCoro::Task<> show(QString songId, SongProvider& songs);
     static QUrl component();
 
 private:

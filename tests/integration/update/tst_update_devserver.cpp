@@ -30,7 +30,7 @@ namespace {
 class RecordingUpdateCheck final : public UpdateCheck {
 public:
     explicit RecordingUpdateCheck(VersionProvider& versions)
-        : UpdateCheck(versions, 0ms) {}
+        : UpdateCheck(versions, *testsupport::navigator(), 0ms) {}
     QStringList events;
 
 protected:

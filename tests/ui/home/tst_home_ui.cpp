@@ -34,7 +34,7 @@ namespace {
 class CountingUpdateCheck final : public UpdateCheck {
 public:
     CountingUpdateCheck(VersionProvider& versions, int* count)
-        : UpdateCheck(versions)
+        : UpdateCheck(versions, *testsupport::navigator())
         , _count(count) {}
     QCoro::Task<> run() override {
         ++*_count;

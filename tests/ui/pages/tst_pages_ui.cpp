@@ -42,7 +42,7 @@ namespace {
 class NoUpdateCheck final : public UpdateCheck {
 public:
     explicit NoUpdateCheck(VersionProvider& versions)
-        : UpdateCheck(versions) {}
+        : UpdateCheck(versions, *testsupport::navigator()) {}
     QCoro::Task<> run() override { co_return; }
 };
 

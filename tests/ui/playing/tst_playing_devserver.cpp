@@ -16,6 +16,7 @@
 #include "root/Pages.h"
 #include "root/Services.h"
 #include "screens/HomeController.h"
+#include "screens/Playing.h"
 #include "screens/PlayingController.h"
 #include "screens/UpdateCheck.h"
 
@@ -31,7 +32,7 @@ namespace {
 class NoUpdateCheck final : public UpdateCheck {
 public:
     explicit NoUpdateCheck(VersionProvider& versions)
-        : UpdateCheck(versions) {}
+        : UpdateCheck(versions, *testsupport::navigator()) {}
     QCoro::Task<> run() override { co_return; }
 };
 
@@ -164,7 +165,7 @@ private slots:
 
         // The page: the lyrics follow the song.
         scene.click(barItem(scene, QStringLiteral("playingCover")));
-        QTRY_VERIFY_WITH_TIMEOUT(kit::ServiceRegistry::current().find<PlayingController>() &&
+        QTRY_VERIFY_WITH_TIMEOUT(kit::ServiceRegistry::current().get<Playing>().controller() &&
                                      scene.find(QStringLiteral("playingSheet"))->y() == 0,
                                  5000);
         dragTo(scene, 5, std::trunc(service->durationSeconds()));

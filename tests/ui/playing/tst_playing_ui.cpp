@@ -22,6 +22,7 @@
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
 #include "screens/PlayingPageOpener.h"
+#include "screens/ShareDoor.h"
 #include "shell/FrameUtil.h"
 
 #include <QJsonArray>
@@ -114,11 +115,17 @@ private:
         auto lrc = std::make_unique<LrcService>();
         lrc->start(_service);
         registry.put<LrcService>(std::move(lrc), QString(), true);
-        auto share = std::make_unique<RecordingShare>();
-        _share = share.get();
-        registry.put<Playing>(std::make_unique<Playing>(std::move(share), registry.get<AlbumProvider>()),
-                              QString(), true);
-        registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
+        _share = registry.put<RecordingShare>(std::make_unique<RecordingShare>(), QString(), true);
+        kit::Navigator& navigator = *testsupport::navigator();
+        Playing* playing = registry.put<Playing>(
+            std::make_unique<Playing>(navigator,
+                                      [this, &registry, &navigator] {
+                                          return std::make_unique<PlayingController>(
+                                              _share, registry.get<AlbumProvider>(), *_service, navigator,
+                                              *testsupport::session());
+                                      }),
+            QString(), true);
+        registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(*playing), QString(), true);
     }
 
     bool startScene(AppScene& scene, QSize size = QSize(880, 670)) {
@@ -158,7 +165,9 @@ private:
         QCoreApplication::processEvents();
     }
 
-    PlayingController* pageController() { return kit::ServiceRegistry::current().find<PlayingController>(); }
+    PlayingController* pageController() {
+        return kit::ServiceRegistry::current().get<Playing>().controller();
+    }
 
     // Opens the playing page from the bar's cover and waits until it has slid into place.
     bool openPage(AppScene& scene) {
@@ -337,7 +346,7 @@ private slots:
         AppScene scene;
         QVERIFY(startScene(scene));
         playing();
-        Playing* page = Playing::find();
+        Playing* page = &kit::ServiceRegistry::current().get<Playing>();
         QQuickItem* cover = barItem(scene, QStringLiteral("playingCover"));
         hover(scene, cover);
         QTRY_VERIFY(barItem(scene, QStringLiteral("coverArrow")));

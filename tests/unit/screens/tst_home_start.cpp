@@ -31,7 +31,7 @@ namespace {
 class CountingUpdateCheck final : public UpdateCheck {
 public:
     explicit CountingUpdateCheck(VersionProvider& versions)
-        : UpdateCheck(versions) {}
+        : UpdateCheck(versions, *testsupport::navigator()) {}
 
     int runs = 0;
     QCoro::Task<> run() override {
