@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/PlayingOpener.h"
+
 #include <QObject>
 #include <QString>
 
@@ -17,7 +19,10 @@ class Navigator;
 // Opens and closes the playing page, a full-window layer over the application, and tells
 // whether it is open. One lives for the whole process, made by the root; the views' `Playing`
 // is that one (ScreensQmlSingletons.h). It owns the page's controller while the page is open.
-class Playing : public QObject {
+//
+// It is the frame's PlayingOpener: the rail's song picture and the playing bar's cover both open
+// the page through FrameUtil.openPlaying().
+class Playing : public QObject, public PlayingOpener {
     Q_OBJECT
     // True from the moment the page is asked to open until it has slid away (or is asked to).
     Q_PROPERTY(bool playingShowing READ playingShowing NOTIFY playingShowingChanged)
@@ -37,7 +42,8 @@ public:
     PlayingController* controller() const { return _controller.get(); }
 
     // Opens the page; while it (or any dialog) is open, slides it away instead.
-    Q_INVOKABLE void show();
+    void show();
+    void openPlaying() override { show(); }
 
 signals:
     void playingShowingChanged();

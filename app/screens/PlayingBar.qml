@@ -79,7 +79,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
         }
         TapHandler {
-            onTapped: Playing.show()
+            onTapped: FrameUtil.openPlaying()
         }
     }
 

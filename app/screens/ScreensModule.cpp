@@ -10,7 +10,6 @@
 #include "screens/JumpNavigation.h"
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
-#include "screens/PlayingPageOpener.h"
 #include "screens/ShareDialog.h"
 #include "screens/SongActions.h"
 #include "screens/UpdateCheck.h"
@@ -44,7 +43,7 @@ void registerScreens(kit::ServiceRegistry& registry) {
                                           navigator, registry.get<UserUtil>());
                                   }),
         QString(), true);
-    registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(*playing), QString(), true);
+    registry.putUnowned<PlayingOpener>(*playing, QString(), true);
     if (auto* frame = registry.find<FrameUtil>())
         frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
     registerScreenLinks(registry);

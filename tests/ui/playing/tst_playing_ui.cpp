@@ -21,7 +21,6 @@
 #include "screens/MyCreateAlbumController.h"
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
-#include "screens/PlayingPageOpener.h"
 #include "screens/ShareDoor.h"
 #include "shell/FrameUtil.h"
 
@@ -125,7 +124,7 @@ private:
                                               *testsupport::session());
                                       }),
             QString(), true);
-        registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(*playing), QString(), true);
+        registry.putUnowned<PlayingOpener>(*playing, QString(), true);
     }
 
     bool startScene(AppScene& scene, QSize size = QSize(880, 670)) {
