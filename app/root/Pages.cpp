@@ -15,6 +15,7 @@
 #include "screens/MeController.h"
 #include "screens/NewSongsController.h"
 #include "screens/ScanHelpController.h"
+#include "screens/ScreenComponents.h"
 #include "screens/SearchController.h"
 #include "screens/SingerController.h"
 #include "screens/SingersController.h"
@@ -28,10 +29,6 @@
 namespace {
 
 using Registry = kit::ServiceRegistry;
-
-QUrl screen(const char* name) {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/%1.qml").arg(QLatin1String(name)));
-}
 
 kit::RoutePage route(const TaveloPage& page, bool framed = true) {
     kit::RoutePage entry;
@@ -86,9 +83,9 @@ std::unique_ptr<AlbumController> album(Registry& r, const QString& id) {
 
 // A page whose controller is registered without a tag.
 template <class C>
-kit::RoutePage untagged(const TaveloPage& page, const char* view, std::unique_ptr<C> (*make)(Registry&)) {
+kit::RoutePage untagged(const TaveloPage& page, ScreenComponent view, std::unique_ptr<C> (*make)(Registry&)) {
     kit::RoutePage entry = route(page);
-    entry.component = screen(view);
+    entry.component = screenComponent(view);
     entry.binding = [make](const kit::RouteParameters&) { BaseController::put(make(Registry::current())); };
     entry.controller = [](const kit::RouteParameters&) -> QObject* { return Registry::current().find<C>(); };
     return entry;
@@ -97,10 +94,10 @@ kit::RoutePage untagged(const TaveloPage& page, const char* view, std::unique_pt
 // A one-item page: its controller is made for the route's "id" and registered under it, so
 // several such pages live side by side.
 template <class C>
-kit::RoutePage tagged(const TaveloPage& page, const char* view,
+kit::RoutePage tagged(const TaveloPage& page, ScreenComponent view,
                       std::unique_ptr<C> (*make)(Registry&, const QString& id)) {
     kit::RoutePage entry = route(page);
-    entry.component = screen(view);
+    entry.component = screenComponent(view);
     entry.binding = [make](const kit::RouteParameters& parameters) {
         BaseController::put(make(Registry::current(), idOf(parameters)), idOf(parameters));
     };
@@ -114,7 +111,7 @@ kit::RoutePage tagged(const TaveloPage& page, const char* view,
 // registered.
 kit::RoutePage home() {
     kit::RoutePage entry = route(TaveloPage::tabHome);
-    entry.component = screen("Home");
+    entry.component = screenComponent(ScreenComponent::Home);
     entry.binding = [](const kit::RouteParameters&) {
         Registry& registry = Registry::current();
         HomeController* home = BaseController::put(std::make_unique<HomeController>(
@@ -134,13 +131,13 @@ kit::RoutePage home() {
 
 kit::RoutePage vip() {
     kit::RoutePage entry = route(TaveloPage::vip);
-    entry.component = screen("Vip");
+    entry.component = screenComponent(ScreenComponent::Vip);
     return entry;
 }
 
 kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
     kit::RoutePage entry = route(page, withFrame);
-    entry.component = screen("ScanHelp");
+    entry.component = screenComponent(ScreenComponent::ScanHelp);
     entry.binding = [withFrame](const kit::RouteParameters&) {
         Registry::current().put(std::make_unique<ScanHelpController>(withFrame));
     };
@@ -155,16 +152,16 @@ kit::RoutePage scanHelp(const TaveloPage& page, bool withFrame) {
 std::vector<kit::RoutePage> pages() {
     return {
         home(),
-        untagged(TaveloPage::tabSearch, "Search", search),
-        untagged(TaveloPage::tabMe, "Me", me),
-        untagged(TaveloPage::newSong, "NewSongs", newSongs),
+        untagged(TaveloPage::tabSearch, ScreenComponent::Search, search),
+        untagged(TaveloPage::tabMe, ScreenComponent::Me, me),
+        untagged(TaveloPage::newSong, ScreenComponent::NewSongs, newSongs),
         vip(),
-        tagged(TaveloPage::vipSong, "VipSong", vipSong),
-        untagged(TaveloPage::vipBuyList, "VipBuyList", vipBuyList),
-        untagged(TaveloPage::singers, "Singers", singers),
-        tagged(TaveloPage::singer, "Singer", singer),
-        tagged(TaveloPage::albums, "Albums", albums),
-        tagged(TaveloPage::album, "Album", album),
+        tagged(TaveloPage::vipSong, ScreenComponent::VipSong, vipSong),
+        untagged(TaveloPage::vipBuyList, ScreenComponent::VipBuyList, vipBuyList),
+        untagged(TaveloPage::singers, ScreenComponent::Singers, singers),
+        tagged(TaveloPage::singer, ScreenComponent::Singer, singer),
+        tagged(TaveloPage::albums, ScreenComponent::Albums, albums),
+        tagged(TaveloPage::album, ScreenComponent::Album, album),
         scanHelp(TaveloPage::scanHelp, true),
         scanHelp(TaveloPage::scanHelpNoTab, false),
     };

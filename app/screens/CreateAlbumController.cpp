@@ -1,9 +1,9 @@
 #include "screens/CreateAlbumController.h"
 
-#include <QUrl>
+#include "screens/ScreenComponents.h"
 
 QCoro::Task<std::optional<QString>> CreateAlbumController::ask(kit::Navigator& navigator) {
-    const QVariant result = co_await navigator.dialog(QUrl(component));
+    const QVariant result = co_await navigator.dialog(screenComponent(ScreenComponent::CreateAlbum));
     if (result.typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return result.toString();

@@ -22,8 +22,6 @@ class CreateAlbumController : public QObject {
 public:
     using QObject::QObject;
 
-    static inline const QString component = QStringLiteral("qrc:/qt/qml/Tavelo/Screens/CreateAlbum.qml");
-
     // Opens the dialog over `navigator`; completes with the name, or nothing when it was dismissed.
     static QCoro::Task<std::optional<QString>> ask(kit::Navigator& navigator);
 

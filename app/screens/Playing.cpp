@@ -2,6 +2,7 @@
 
 #include "kit/Navigator.h"
 #include "screens/PlayingController.h"
+#include "screens/ScreenComponents.h"
 
 #include <QPointer>
 #include <QUrl>
@@ -43,7 +44,7 @@ QCoro::Task<> Playing::_open() {
     kit::DialogLook look;
     look.barrierOpacity = 0;
     kit::Navigator& navigator = _navigator;
-    co_await navigator.dialog(QUrl(component), properties, false, look);
+    co_await navigator.dialog(screenComponent(ScreenComponent::PlayingPage), properties, false, look);
     if (!self)
         co_return;
     // A page opened again meanwhile has a controller of its own.

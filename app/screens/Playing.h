@@ -30,8 +30,6 @@ class Playing : public QObject, public PlayingOpener {
 public:
     using ControllerFactory = std::function<std::unique_ptr<PlayingController>()>;
 
-    static inline const QString component = QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingPage.qml");
-
     // The page opens as a dialog of `navigator`; `makeController` makes its controller each
     // time it opens (the root's knows the play service, which may not exist before then).
     Playing(kit::Navigator& navigator, ControllerFactory makeController, QObject* parent = nullptr);

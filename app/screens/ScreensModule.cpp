@@ -10,12 +10,11 @@
 #include "screens/JumpNavigation.h"
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
+#include "screens/ScreenComponents.h"
 #include "screens/ShareDialog.h"
 #include "screens/SongActions.h"
 #include "screens/UpdateCheck.h"
 #include "shell/FrameUtil.h"
-
-#include <QUrl>
 
 void registerScreenLinks(kit::ServiceRegistry& registry) {
     registry.lazyPut<JumpNavigation>(
@@ -45,6 +44,6 @@ void registerScreens(kit::ServiceRegistry& registry) {
         QString(), true);
     registry.putUnowned<PlayingOpener>(*playing, QString(), true);
     if (auto* frame = registry.find<FrameUtil>())
-        frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
+        frame->setPlayingBar(screenComponent(ScreenComponent::PlayingBar));
     registerScreenLinks(registry);
 }

@@ -30,7 +30,3 @@ QCoro::Task<> ShareController::load() {
     _value = *link;
     setPageState(Status::Content);
 }
-
-QUrl ShareController::component() {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Share.qml"));
-}

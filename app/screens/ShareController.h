@@ -25,8 +25,6 @@ public:
     void onReload() override;
     QCoro::Task<> load();
 
-    static QUrl component();
-
 private:
     QString _songId;
     SongProvider& _songs;

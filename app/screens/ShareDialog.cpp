@@ -1,6 +1,7 @@
 #include "screens/ShareDialog.h"
 
 #include "kit/Navigator.h"
+#include "screens/ScreenComponents.h"
 #include "screens/ShareController.h"
 
 #include <QPointer>
@@ -26,7 +27,8 @@ QCoro::Task<> ShareDialog::show(QString songId) {
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
     kit::Navigator& navigator = _navigator;
-    co_await navigator.dialog(ShareController::component(), properties, true, kit::DialogLook{0.54, 300});
+    co_await navigator.dialog(screenComponent(ScreenComponent::Share), properties, true,
+                              kit::DialogLook{0.54, 300});
     // Gone with this dialog object when the run closed while the dialog was open.
     if (!controller)
         co_return;

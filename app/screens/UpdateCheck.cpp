@@ -6,6 +6,7 @@
 #include "base/UiDoors.h"
 #include "base/UrlUtil.h"
 #include "kit/Navigator.h"
+#include "screens/ScreenComponents.h"
 #include "screens/ScreensLog.h"
 #include "screens/UpdateController.h"
 
@@ -26,7 +27,7 @@ bool UpdateCheck::isInstaller(const QString& address) {
 }
 
 QUrl UpdateCheck::updateComponent() {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Update.qml"));
+    return screenComponent(ScreenComponent::Update);
 }
 
 QCoro::Task<> UpdateCheck::run() {

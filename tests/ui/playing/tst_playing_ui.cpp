@@ -21,6 +21,7 @@
 #include "screens/MyCreateAlbumController.h"
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
+#include "screens/ScreenComponents.h"
 #include "screens/ShareDoor.h"
 #include "shell/FrameUtil.h"
 
@@ -133,7 +134,7 @@ private:
         // After the root, which registers the drawn doors and the frame.
         BorrowedDoors::put(_doors);
         if (auto* frame = kit::ServiceRegistry::current().find<FrameUtil>())
-            frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
+            frame->setPlayingBar(screenComponent(ScreenComponent::PlayingBar));
         return started;
     }
 
