@@ -12,8 +12,11 @@ QString platform() {
     return QStringLiteral("windows");
 }
 
-BaseApiProvider::BaseApiProvider(std::shared_ptr<ApiHttpClient> http)
-    : _http(http ? std::move(http) : std::make_shared<ApiHttpClient>()) {}
+BaseApiProvider::BaseApiProvider(std::shared_ptr<ApiHttpClient> http, UserUtil& session)
+    : _http(std::move(http))
+    , _session(session) {
+    Q_ASSERT(_http);
+}
 
 BaseApiProvider::~BaseApiProvider() = default;
 
@@ -21,26 +24,26 @@ bool BaseApiProvider::needForceLogin(const QString&) const {
     return false;
 }
 
-void BaseApiProvider::addCommonMembers(OrderedJson& body) {
+void BaseApiProvider::addCommonMembers(OrderedJson& body, const UserUtil& session) {
     body.insert(QStringLiteral("deviceid"), SharedUtil::getDeviceId());
     body.insert(QStringLiteral("platform"), platform());
     body.insert(QStringLiteral("appversion"), hostVersionBlock().appVersion());
     const std::optional<QString> token = SharedUtil::getStringNullable(SharedKey::token);
     if (token && !token->isEmpty())
         body.insert(QStringLiteral("token"), *token);
-    const QString userId = kit::ServiceRegistry::current().get<UserUtil>().userId();
+    const QString userId = session.userId();
     if (!userId.isEmpty())
         body.insert(QStringLiteral("userid"), userId);
 }
 
-QCoro::Task<QJsonObject> BaseApiProvider::send(std::shared_ptr<ApiHttpClient> http, QString path,
-                                               OrderedJson body) {
-    addCommonMembers(body);
+QCoro::Task<QJsonObject> BaseApiProvider::send(std::shared_ptr<ApiHttpClient> http, UserUtil& session,
+                                               QString path, OrderedJson body) {
+    addCommonMembers(body, session);
     const HttpOutcome outcome = co_await http->post(path, body.toJson());
-    co_return readReply(outcome);
+    co_return readReply(outcome, session);
 }
 
-QJsonObject BaseApiProvider::readReply(const HttpOutcome& outcome) {
+QJsonObject BaseApiProvider::readReply(const HttpOutcome& outcome, UserUtil& session) {
     const bool answered = outcome.status >= 0;
     const bool success = outcome.status >= 200 && outcome.status <= 299;
     if (answered && !success) {
@@ -54,7 +57,7 @@ QJsonObject BaseApiProvider::readReply(const HttpOutcome& outcome) {
     const ReplyEnvelope envelope = ReplyEnvelope::read(outcome.body, &Strings::tr);
     if (envelope.logoutMute) {
         qCInfo(lcApi) << "the service ended the sign-in";
-        UserUtil::logoutMute();
+        session.logoutMute();
     }
     return envelope.object;
 }

@@ -7,7 +7,6 @@
 
 #include "account/UserUtil.h"
 #include "base/UiDoors.h"
-#include "kit/ServiceRegistry.h"
 
 #include <QJsonObject>
 #include <QList>
@@ -27,20 +26,28 @@ QString platform();
 // adds the common members, asks for a sign-in first where the operation needs one, and turns
 // the reply into the operation's result or into a failure that handleError() shows.
 //
-// A provider may be dropped from the registry together with the page it was made for while
-// one of its calls is still running. So a call copies what it needs from the provider (the HTTP
-// client, the sign-in rule) before its first wait, and never touches the provider afterwards.
+// Every provider speaks through the one HTTP client the root made (one connection pool, one TLS
+// set-up for the host) and reads the signed-in user from the session it was handed.
+//
+// A call may outlive the provider that started it (a test drops it, the run closes it). So a
+// call copies what it needs from the provider (the HTTP client, the session, the sign-in rule)
+// before its first wait, and never touches the provider afterwards.
+// What one operation sends besides the common members, and who sees its failure. It stands
+// outside the provider class: clang rejects a nested struct with member initialisers as the
+// default argument of a member of the class that encloses it (that class is not complete yet).
+struct ApiPostOptions {
+    // The operation's own members, in the order the service expects them.
+    std::optional<OrderedJson> body;
+    // Hand the failure to the caller instead of showing it.
+    bool throwError = false;
+};
+
 class BaseApiProvider {
 public:
-    struct PostOptions {
-        // The operation's own members, in the order the service expects them.
-        std::optional<OrderedJson> body;
-        // Hand the failure to the caller instead of showing it.
-        bool throwError = false;
-    };
+    using PostOptions = ApiPostOptions;
 
-    // `http` is shared by tests; by default each provider has its own client for the API host.
-    explicit BaseApiProvider(std::shared_ptr<ApiHttpClient> http = nullptr);
+    // `http` is the client every provider of the run shares; `session` says who is signed in.
+    BaseApiProvider(std::shared_ptr<ApiHttpClient> http, UserUtil& session);
     virtual ~BaseApiProvider();
     BaseApiProvider(const BaseApiProvider&) = delete;
     BaseApiProvider& operator=(const BaseApiProvider&) = delete;
@@ -60,45 +67,44 @@ public:
         return JsonRead::list<T>(reply, QLatin1String("list"), std::forward<Decoder>(decode));
     }
 
-    // The registered provider of type P; one is made and registered when there is none.
-    template <class P> static P& find() {
-        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-        if (P* found = registry.find<P>())
-            return *found;
-        return *registry.put<P>(std::make_unique<P>());
-    }
-
     const std::shared_ptr<ApiHttpClient>& http() const { return _http; }
+    UserUtil& session() const { return _session; }
 
-    // Appends "deviceid", "platform", "appversion", then "token" and "userid" when non-empty.
-    static void addCommonMembers(OrderedJson& body);
+    // Appends "deviceid", "platform", "appversion", then "token" and the user id of `session`
+    // when non-empty.
+    static void addCommonMembers(OrderedJson& body, const UserUtil& session);
     // Sends the body to `path` and reads the reply; on success the reply object, after acting on
     // "logout_mute". Throws HttpNot200Error, Http200Error or JsonDecodeError.
-    static QCoro::Task<QJsonObject> send(std::shared_ptr<ApiHttpClient> http, QString path, OrderedJson body);
-    // The reply object of an outcome, or the failure it stands for (thrown).
-    static QJsonObject readReply(const HttpOutcome& outcome);
+    static QCoro::Task<QJsonObject> send(std::shared_ptr<ApiHttpClient> http, UserUtil& session, QString path,
+                                         OrderedJson body);
+    // The reply object of an outcome, or the failure it stands for (thrown). A reply that ends
+    // the sign-in signs `session` out.
+    static QJsonObject readReply(const HttpOutcome& outcome, UserUtil& session);
 
 private:
     static QString _trace(const QString& path);
 
     std::shared_ptr<ApiHttpClient> _http;
+    UserUtil& _session;
 };
 
 template <class Decoder, class T>
 QCoro::Task<std::optional<T>> BaseApiProvider::postModel(Decoder decoder, QString path, PostOptions options) {
     std::shared_ptr<ApiHttpClient> http = _http;
+    UserUtil& session = _session;
     const bool needsSignIn = needForceLogin(path);
     // From here on nothing of the provider is used (see the class comment).
 
-    if (needsSignIn && !UserUtil::isLogin()) {
+    if (needsSignIn && session.userId().isEmpty()) {
         co_await UiDoors::current().login();
-        if (!UserUtil::isLogin())
+        if (session.userId().isEmpty())
             co_return std::nullopt;
     }
 
     std::exception_ptr failure;
     try {
-        const QJsonObject reply = co_await send(std::move(http), path, options.body.value_or(OrderedJson()));
+        const QJsonObject reply =
+            co_await send(std::move(http), session, path, options.body.value_or(OrderedJson()));
         co_return std::optional<T>(decoder(reply));
     } catch (...) {
         if (options.throwError)

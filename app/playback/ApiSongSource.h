@@ -2,15 +2,13 @@
 
 #include "playback/SongSource.h"
 
-#include <memory>
-
 class SongProvider;
 class AlbumProvider;
 
-// The song operations of the service API.
+// The song operations of the service API, through the run's providers.
 class ApiSongSource : public SongSource {
 public:
-    ApiSongSource();
+    ApiSongSource(SongProvider& songs, AlbumProvider& albums);
     ~ApiSongSource() override;
 
     QCoro::Task<std::optional<SongDetailBo>> detail(QString songId) override;
@@ -18,6 +16,6 @@ public:
     QCoro::Task<bool> setLike(QString songId, bool like) override;
 
 private:
-    std::unique_ptr<SongProvider> _songs;
-    std::unique_ptr<AlbumProvider> _albums;
+    SongProvider& _songs;
+    AlbumProvider& _albums;
 };

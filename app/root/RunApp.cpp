@@ -2,6 +2,8 @@
 
 #include "account/SharedStore.h"
 #include "account/SharedUtil.h"
+#include "account/UserUtil.h"
+#include "api/ApiModule.h"
 #include "base/HostConfig.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
@@ -46,6 +48,7 @@ public:
     QCoro::Task<bool> openSettings() override { return SharedUtil::open(); }
     bool showRoot() override {
         services::registerViewServices();
+        registerApi(kit::ServiceRegistry::current(), kit::ServiceRegistry::current().get<UserUtil>());
         services::registerShell(kit::ServiceRegistry::current());
         if (!MyApp::show(_view, pages(), services::registerInitialServices, rootUrl()))
             return false;

@@ -1,6 +1,8 @@
 #include "root/Services.h"
 
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/SongProvider.h"
 #include "base/HostConfig.h"
 #include "base/NowPlaying.h"
 #include "base/UiDoors.h"
@@ -19,14 +21,9 @@
 #include "playback/TaveloAudioHandler.h"
 #include "root/DesktopUrlOpener.h"
 #include "root/FrameSessionWindow.h"
-#include "root/PlayServiceRequests.h"
-#include "root/ShareDialogDoor.h"
 #include "root/SignInDialog.h"
-#include "screens/JumpNavigation.h"
 #include "screens/KeyShortcuts.h"
-#include "screens/Playing.h"
-#include "screens/PlayingPageOpener.h"
-#include "screens/UpdateCheck.h"
+#include "screens/ScreensModule.h"
 #include "shell/DrawnUiDoors.h"
 #include "shell/FrameUtil.h"
 #include "shell/ImageCache.h"
@@ -74,7 +71,7 @@ std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
         MpvLibrary* library = registry.find<MpvLibrary>();
         return library ? std::make_unique<MpvPlayer>(*library) : nullptr;
     };
-    deps.songs = std::make_shared<ApiSongSource>();
+    deps.songs = std::make_shared<ApiSongSource>(registry.get<SongProvider>(), registry.get<AlbumProvider>());
     deps.downloads = registry.find<DownloadService>();
     deps.doors = &UiDoors::current();
     // Only this service writes the mode; an unknown text is read as the first mode.
@@ -143,13 +140,6 @@ void registerShell(kit::ServiceRegistry& registry) {
     registry.put<UiDoors>(std::make_unique<DrawnUiDoors>(*toasts), QString(), true);
 }
 
-void registerLinks(kit::ServiceRegistry& registry) {
-    PlayRequests* play =
-        registry.put<PlayRequests>(std::make_unique<PlayServiceRequests>(registry), QString(), true);
-    registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*play, registry.get<UserUtil>()), QString(),
-                                 true);
-}
-
 void installKeyShortcuts(QQuickWindow& window, kit::ServiceRegistry& registry) {
     // Owned by the window: the shortcuts go with it.
     new KeyShortcuts(window, registry.get<PlayService>(), registry.get<FrameUtil>(),
@@ -159,7 +149,8 @@ void installKeyShortcuts(QQuickWindow& window, kit::ServiceRegistry& registry) {
 void registerInitialServices() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
     // The play service looks the download service up when it is made: this one comes first.
-    auto downloads = std::make_unique<RealmDownloadService>(registry.get<RealmDB>());
+    auto downloads =
+        std::make_unique<RealmDownloadService>(registry.get<RealmDB>(), registry.get<SongProvider>());
     downloads->start();
     registry.put<DownloadService>(std::move(downloads), QString(), true);
     registry.lazyPut<PlayService>([&registry] { return makePlayService(registry); }, QString(), true);
@@ -171,13 +162,8 @@ void registerInitialServices() {
         },
         QString(), true);
     registry.put<SignInDoor>(std::make_unique<SignInDialog>(), QString(), true);
-    registry.put<UpdateCheck>(std::make_unique<UpdateCheck>(), QString(), true);
-    // The playing page, opened from the playing bar's cover and from the rail's song picture.
-    registry.put<Playing>(std::make_unique<Playing>(std::make_unique<ShareDialogDoor>()), QString(), true);
-    registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
-    if (auto* frame = registry.find<FrameUtil>())
-        frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
-    registerLinks(registry);
+    // The update check, the playing page and its bar, where links lead.
+    registerScreens(registry);
     // The playing bar of the frame looks the service up as soon as it is drawn; until the bar
     // exists, do it once the root is up, so that the restored queue and song are shown.
     QTimer::singleShot(0, qApp, [] { PlayService::find(); });

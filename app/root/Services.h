@@ -30,7 +30,5 @@ void registerShell(kit::ServiceRegistry& registry);
 void registerInitialServices();
 // The window's keyboard shortcuts, over the play service and the frame (after the root is shown).
 void installKeyShortcuts(QQuickWindow& window, kit::ServiceRegistry& registry);
-// Where the pages' links lead: pages, the browser, or for a song the play service.
-void registerLinks(kit::ServiceRegistry& registry);
 
 } // namespace services

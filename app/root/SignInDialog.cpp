@@ -4,13 +4,14 @@
 #include "base/HostConfig.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
+#include "screens/ScreenComponents.h"
 
 #include <QPointer>
 
 #include <qcorosignal.h>
 
 QUrl SignInDialog::component() {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Login.qml"));
+    return screenComponent(ScreenComponent::Login);
 }
 
 SignInDialog::SignInDialog(ControllerFactory makeController)

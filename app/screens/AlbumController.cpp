@@ -4,6 +4,7 @@
 #include "api/AlbumProvider.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
+#include "playback/PlayService.h"
 #include "screens/ScreenItems.h"
 #include "screens/ScreensLog.h"
 
@@ -21,10 +22,13 @@ const QString notCollected = QStringLiteral("1");
 
 } // namespace
 
-AlbumController::AlbumController(QString albumId, QObject* parent)
+AlbumController::AlbumController(QString albumId, AlbumProvider& albums, const UserUtil& session,
+                                 PlayService& player, QObject* parent)
     : BaseController(parent)
     , _albumId(std::move(albumId))
-    , _session(kit::ServiceRegistry::current().get<UserUtil>()) {
+    , _albums(albums)
+    , _session(session)
+    , _player(player) {
     connect(&_session, &UserUtil::userIdChanged, this, [this] {
         if (canDelete() != _canDelete) {
             _canDelete = canDelete();
@@ -62,7 +66,8 @@ QCoro::Task<> AlbumController::load() {
     QPointer<AlbumController> self(this);
     _setDrawnPending(false);
     _setPageState(nullptr, Status::Loading);
-    std::optional<AlbumDetailBo> result = co_await BaseApiProvider::find<AlbumProvider>().album(_albumId);
+    AlbumProvider& provider = _albums;
+    std::optional<AlbumDetailBo> result = co_await provider.album(_albumId);
     if (!self)
         co_return;
     if (!result) {
@@ -104,7 +109,7 @@ QCoro::Task<> AlbumController::toggleFavorite() {
     // wrong never goes below nothing.
     _showAlbum(was ? before.copyWith(QString::number(std::max(0, count - 1)), notCollected)
                    : before.copyWith(QString::number(count + 1), collected));
-    AlbumProvider& provider = BaseApiProvider::find<AlbumProvider>();
+    AlbumProvider& provider = _albums;
     std::optional<QString> done;
     if (was)
         done = co_await provider.unFavorite(before.idsText());
@@ -131,8 +136,8 @@ QCoro::Task<> AlbumController::deleteMusic(QString songId) {
     if (!self || !_value || answer.typeId() != QMetaType::Bool || !answer.toBool())
         co_return;
     const QString albumIds = _value->album.idsText();
-    const std::optional<QString> done =
-        co_await BaseApiProvider::find<AlbumProvider>().removeMusic(albumIds, songId);
+    AlbumProvider& provider = _albums;
+    const std::optional<QString> done = co_await provider.removeMusic(albumIds, songId);
     if (!self || !done || !_value)
         co_return;
     QList<SongBo> songs = _value->songs;
@@ -143,7 +148,7 @@ QCoro::Task<> AlbumController::deleteMusic(QString songId) {
 
 void AlbumController::play(int index) {
     if (_value && index >= 0 && index < _value->songs.size())
-        ScreenItems::playList(_value->songs, _value->songs.at(index).id);
+        _player.setList(_value->songs, _value->songs.at(index).id);
 }
 
 void AlbumController::onToggleFavorite() {

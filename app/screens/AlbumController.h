@@ -11,6 +11,8 @@
 
 #include <memory>
 
+class AlbumProvider;
+class PlayService;
 class UserUtil;
 
 // One album (the route's "id") with its songs: collecting it, playing from any song, and on
@@ -32,7 +34,8 @@ class AlbumController : public BaseController {
 public:
     using Detail = std::shared_ptr<const AlbumDetailBo>;
 
-    explicit AlbumController(QString albumId, QObject* parent = nullptr);
+    AlbumController(QString albumId, AlbumProvider& albums, const UserUtil& session, PlayService& player,
+                    QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -74,7 +77,9 @@ private:
     void _setDrawnPending(bool pending);
 
     QString _albumId;
+    AlbumProvider& _albums;
     const UserUtil& _session;
+    PlayService& _player;
     Detail _value;
     SongListModel* _songs = new SongListModel(this);
     bool _canDelete = false;

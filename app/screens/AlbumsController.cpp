@@ -3,9 +3,10 @@
 #include "api/AlbumProvider.h"
 #include "shell/TaveloPage.h"
 
-AlbumsController::AlbumsController(QString groupId, QObject* parent)
+AlbumsController::AlbumsController(QString groupId, AlbumProvider& albums, QObject* parent)
     : ListController(parent)
-    , _groupId(std::move(groupId)) {}
+    , _groupId(std::move(groupId))
+    , _provider(albums) {}
 
 void AlbumsController::onReload() {
     QCoro::Task<> loading = _load();
@@ -13,7 +14,7 @@ void AlbumsController::onReload() {
 }
 
 QCoro::Task<> AlbumsController::_load() {
-    return loadList(BaseApiProvider::find<AlbumProvider>().albumsGroup(_groupId), _albums, *_items);
+    return loadList(_provider.albumsGroup(_groupId), _albums, *_items);
 }
 
 void AlbumsController::open(int index) {

@@ -4,6 +4,8 @@
 #include "screens/AlbumListModel.h"
 #include "screens/ListController.h"
 
+class AlbumProvider;
+
 // The albums of one album group (the route's "id").
 class AlbumsController : public ListController {
     Q_OBJECT
@@ -11,7 +13,7 @@ class AlbumsController : public ListController {
     QML_UNCREATABLE("created by the album-list route's binding")
 
 public:
-    explicit AlbumsController(QString groupId, QObject* parent = nullptr);
+    AlbumsController(QString groupId, AlbumProvider& albums, QObject* parent = nullptr);
 
     void onReload() override;
     // Opens album `index`.
@@ -26,6 +28,7 @@ private:
     QCoro::Task<> _load();
 
     QString _groupId;
+    AlbumProvider& _provider;
     QList<AlbumBo> _albums;
     AlbumListModel* _items = new AlbumListModel(this);
 };

@@ -1,6 +1,7 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import Mongol
+import Tavelo.Kit
 import Tavelo.Shell
 import Tavelo.Screens
 
@@ -15,6 +16,7 @@ DialogSurface {
 
     CreateAlbumController {
         id: logic
+        navigator: Navigator
     }
 
     Row {

@@ -1,20 +1,24 @@
 #include "screens/CreateAlbumController.h"
 
-#include "kit/Navigator.h"
+#include "screens/ScreenComponents.h"
 
-#include <QUrl>
-
-QCoro::Task<std::optional<QString>> CreateAlbumController::ask() {
-    const QVariant result =
-        co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(QUrl(component));
+QCoro::Task<std::optional<QString>> CreateAlbumController::ask(kit::Navigator& navigator) {
+    const QVariant result = co_await navigator.dialog(screenComponent(ScreenComponent::CreateAlbum));
     if (result.typeId() != QMetaType::QString)
         co_return std::nullopt;
     co_return result.toString();
 }
 
+void CreateAlbumController::setNavigator(kit::Navigator* navigator) {
+    if (navigator == _navigator)
+        return;
+    _navigator = navigator;
+    emit navigatorChanged();
+}
+
 void CreateAlbumController::submit(const QString& text) {
     const QString name = text.trimmed();
-    if (name.isEmpty())
+    if (name.isEmpty() || !_navigator)
         return;
-    kit::ServiceRegistry::current().get<kit::Navigator>().closeDialog(name);
+    _navigator->closeDialog(name);
 }

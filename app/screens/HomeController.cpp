@@ -8,18 +8,7 @@
 #include "screens/UpdateCheck.h"
 #include "shell/PrivacyConsent.h"
 
-#include "kit/ServiceRegistry.h"
-
 #include <QPointer>
-
-namespace {
-
-QString signedInUser() {
-    const UserUtil* user = kit::ServiceRegistry::current().find<UserUtil>();
-    return user ? user->userId() : QString();
-}
-
-} // namespace
 
 // The sections asked for ahead of the first load: the running request, which throws its
 // failure instead of showing it, and the user it was made for.
@@ -28,9 +17,11 @@ struct HomeController::EarlyRequest {
     QString userId;
 };
 
-HomeController::HomeController(JumpNavigation& jumps, PrivacyConsent& privacy, UpdateCheck* updateCheck,
-                               QObject* parent)
+HomeController::HomeController(HomeProvider& home, const UserUtil& session, JumpNavigation& jumps,
+                               PrivacyConsent& privacy, UpdateCheck* updateCheck, QObject* parent)
     : BaseController(parent)
+    , _home(home)
+    , _session(session)
     , _jumps(jumps)
     , _privacy(privacy)
     , _updateCheck(updateCheck) {
@@ -38,8 +29,8 @@ HomeController::HomeController(JumpNavigation& jumps, PrivacyConsent& privacy, U
         BaseApiProvider::PostOptions options;
         options.throwError = true;
         // The request runs on its own: nothing of the controller is used by it.
-        _early = std::make_unique<EarlyRequest>(
-            EarlyRequest{BaseApiProvider::find<HomeProvider>().home(std::move(options)), signedInUser()});
+        _early =
+            std::make_unique<EarlyRequest>(EarlyRequest{_home.home(std::move(options)), _session.userId()});
     }
 }
 
@@ -48,7 +39,7 @@ HomeController::~HomeController() = default;
 std::unique_ptr<HomeController::EarlyRequest> HomeController::_takeEarly() {
     std::unique_ptr<EarlyRequest> early = std::move(_early);
     // A reply for another user (signed in or out since) is dropped; its request ends alone.
-    if (early && early->userId != signedInUser())
+    if (early && early->userId != _session.userId())
         early.reset();
     return early;
 }
@@ -143,9 +134,10 @@ QCoro::Task<> HomeController::load() {
             failure = std::current_exception();
         }
         if (failure)
-            co_await handleError(failure, QStringLiteral("    at HomeController::load (POST /home/homelist)"));
+            co_await handleError(failure,
+                                 QStringLiteral("    at HomeController::load (POST /home/homelist)"));
     } else {
-        HomeProvider& provider = BaseApiProvider::find<HomeProvider>();
+        HomeProvider& provider = _home;
         result = co_await provider.home();
     }
     if (!self)

@@ -11,9 +11,11 @@
 
 #include <memory>
 
+class HomeProvider;
 class JumpNavigation;
 class PrivacyConsent;
 class UpdateCheck;
+class UserUtil;
 
 // The home page: the service's sections, loaded once the user has agreed to the privacy
 // policy. Nothing is requested before that.
@@ -37,8 +39,8 @@ public:
     using Modules = std::shared_ptr<const QList<HomeModule>>;
 
     // `updateCheck` may be null: then no check runs.
-    HomeController(JumpNavigation& jumps, PrivacyConsent& privacy, UpdateCheck* updateCheck,
-                   QObject* parent = nullptr);
+    HomeController(HomeProvider& home, const UserUtil& session, JumpNavigation& jumps,
+                   PrivacyConsent& privacy, UpdateCheck* updateCheck, QObject* parent = nullptr);
     ~HomeController() override;
 
     // Whether a request made ahead of the first load is waiting to be taken by it.
@@ -87,6 +89,8 @@ private:
     void _setConsented(bool consented);
     void _setDrawnPending(bool pending);
 
+    HomeProvider& _home;
+    const UserUtil& _session;
     JumpNavigation& _jumps;
     PrivacyConsent& _privacy;
     UpdateCheck* _updateCheck;

@@ -2,7 +2,7 @@
 
 #include "account/UserUtil.h"
 #include "base/UrlUtil.h"
-#include "screens/PlayRequests.h"
+#include "playback/PlayService.h"
 #include "screens/ScreensLog.h"
 #include "shell/TaveloPage.h"
 
@@ -32,8 +32,8 @@ void openInBrowser(const QString& address) {
 
 } // namespace
 
-JumpNavigation::JumpNavigation(PlayRequests& play, const UserUtil& session)
-    : _play(play)
+JumpNavigation::JumpNavigation(PlayService& player, const UserUtil& session)
+    : _player(player)
     , _session(session) {}
 
 void JumpNavigation::jump(const JumpBo& link) const {
@@ -52,8 +52,10 @@ void JumpNavigation::jump(const JumpBo& link) const {
         openPage(TaveloPage::albums, id(link.groupid));
     if (nonEmpty(link.albumid))
         openPage(TaveloPage::album, id(link.albumid));
-    if (nonEmpty(link.songid))
-        _play.playSongId(*link.songid);
+    if (nonEmpty(link.songid)) {
+        QCoro::Task<> playing = _player.playWithSongId(*link.songid);
+        Q_UNUSED(playing);
+    }
     if (link.weburl && link.weburl->contains(QLatin1String("http")))
         openInBrowser(*link.weburl);
     if (link.url && link.url->contains(QLatin1String("http"))) {

@@ -2,7 +2,7 @@
 
 #include "api/bo/JumpBo.h"
 
-class PlayRequests;
+class PlayService;
 class UserUtil;
 
 // Follows the link of a home-page item or of a section's "more": it acts on every field of the
@@ -11,11 +11,11 @@ class UserUtil;
 // opened ends on top.
 class JumpNavigation {
 public:
-    JumpNavigation(PlayRequests& play, const UserUtil& session);
+    JumpNavigation(PlayService& player, const UserUtil& session);
 
     void jump(const JumpBo& link) const;
 
 private:
-    PlayRequests& _play;
+    PlayService& _player;
     const UserUtil& _session;
 };

@@ -39,5 +39,6 @@ ListView {
     }
     LrcScroller {
         list: list
+        service: LrcService
     }
 }

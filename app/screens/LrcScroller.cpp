@@ -1,7 +1,5 @@
 #include "screens/LrcScroller.h"
 
-#include "playback/LrcService.h"
-
 #include <QEasingCurve>
 #include <QQuickItem>
 
@@ -38,9 +36,8 @@ std::optional<LrcScroller::Target> LrcScroller::target(int count, int current, i
     return Target{a, 0.5};
 }
 
-LrcScroller::LrcScroller(LrcService* service, QObject* parent)
-    : QObject(parent)
-    , _service(service ? service : LrcService::find()) {
+LrcScroller::LrcScroller(QObject* parent)
+    : QObject(parent) {
     _animation.setPropertyName("contentX");
     _animation.setDuration(scrollMs);
     _animation.setEasingCurve(QEasingCurve::Linear);
@@ -53,18 +50,30 @@ LrcScroller::~LrcScroller() {
 void LrcScroller::attach(QQuickItem* list) {
     if (list == _list)
         return;
-    for (const QMetaObject::Connection& watcher : std::as_const(_watchers))
-        disconnect(watcher);
-    _watchers.clear();
     _animation.stop();
     _animation.setTargetObject(list);
     _list = list;
     emit listChanged();
-    if (!list || !_service)
+    _watch();
+}
+
+void LrcScroller::setService(LrcService* service) {
+    if (service == _service)
+        return;
+    _service = service;
+    emit serviceChanged();
+    _watch();
+}
+
+void LrcScroller::_watch() {
+    for (const QMetaObject::Connection& watcher : std::as_const(_watchers))
+        disconnect(watcher);
+    _watchers.clear();
+    if (!_list || !_service)
         return;
     _watchers << connect(_service, &LrcService::linesChanged, this, &LrcScroller::_schedule)
               << connect(_service, &LrcService::currentLineChanged, this, &LrcScroller::_schedule)
-              << connect(list, &QQuickItem::widthChanged, this, &LrcScroller::_schedule);
+              << connect(_list, &QQuickItem::widthChanged, this, &LrcScroller::_schedule);
     _schedule();
 }
 

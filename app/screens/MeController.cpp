@@ -20,8 +20,11 @@ constexpr qint64 collectedType = 1;
 
 } // namespace
 
-MeController::MeController(QObject* parent)
-    : BaseController(parent) {}
+MeController::MeController(UserProvider& users, AlbumProvider& albums, UserUtil& session, QObject* parent)
+    : BaseController(parent)
+    , _users(users)
+    , _albums(albums)
+    , _session(session) {}
 
 void MeController::_setPageState(Me value, Status status) {
     _value = std::move(value);
@@ -38,14 +41,17 @@ void MeController::onReload() {
 QCoro::Task<> MeController::load() {
     QPointer<MeController> self(this);
     _setPageState(nullptr, Status::Loading);
-    std::optional<UserBo> user = co_await BaseApiProvider::find<UserProvider>().info();
+    // The providers outlive the page; the controller may go while a call runs.
+    UserProvider& users = _users;
+    AlbumProvider& albums = _albums;
+    std::optional<UserBo> user = co_await users.info();
     if (!self)
         co_return;
     if (!user) {
         _setPageState(nullptr, Status::Error);
         co_return;
     }
-    std::optional<QList<MeAlbumBo>> sections = co_await BaseApiProvider::find<AlbumProvider>().userAlbum();
+    std::optional<QList<MeAlbumBo>> sections = co_await albums.userAlbum();
     if (!self)
         co_return;
     if (!sections) {
@@ -78,7 +84,7 @@ QCoro::Task<> MeController::deleteAlbumIfNeed(AlbumBo album, qint64 type) {
     const std::optional<bool> confirmed = co_await _confirmDeleteAlbum(album);
     if (!self || confirmed != true)
         co_return;
-    AlbumProvider& provider = BaseApiProvider::find<AlbumProvider>();
+    AlbumProvider& provider = _albums;
     std::optional<QString> done;
     if (type == createdType)
         done = co_await provider.deleteCreated(album.id);
@@ -131,7 +137,7 @@ void MeController::deleteAlbum(int section, int index) {
 }
 
 void MeController::logout() {
-    QCoro::Task<> leaving = UserUtil::logout();
+    QCoro::Task<> leaving = _session.logout();
     Q_UNUSED(leaving);
 }
 

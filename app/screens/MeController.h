@@ -12,6 +12,10 @@
 #include <memory>
 #include <optional>
 
+class AlbumProvider;
+class UserProvider;
+class UserUtil;
+
 // The signed-in user and their album sections; albums are removed from a section in place.
 class MeController : public BaseController {
     Q_OBJECT
@@ -25,7 +29,7 @@ class MeController : public BaseController {
 public:
     using Me = std::shared_ptr<const MeBo>;
 
-    explicit MeController(QObject* parent = nullptr);
+    MeController(UserProvider& users, AlbumProvider& albums, UserUtil& session, QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -54,6 +58,9 @@ private:
     void _setPageState(Me value, Status status);
     const AlbumBo* _album(int section, int index) const;
 
+    UserProvider& _users;
+    AlbumProvider& _albums;
+    UserUtil& _session;
     Me _value;
     MeSectionsModel* _sections = new MeSectionsModel(this);
 };

@@ -1,19 +1,12 @@
 #include "screens/MyCreateAlbumController.h"
 
 #include "api/AlbumProvider.h"
-#include "kit/ServiceRegistry.h"
 
 #include <QPointer>
 
-MyCreateAlbumController::MyCreateAlbumController(AlbumProvider* albums, QObject* parent)
+MyCreateAlbumController::MyCreateAlbumController(AlbumProvider& albums, QObject* parent)
     : BaseController(parent)
-    , _albums(albums ? albums : &BaseApiProvider::find<AlbumProvider>()) {}
-
-MyCreateAlbumController* MyCreateAlbumController::findOrPut() {
-    if (auto* found = kit::ServiceRegistry::current().find<MyCreateAlbumController>())
-        return found;
-    return BaseController::put(std::make_unique<MyCreateAlbumController>());
-}
+    , _albums(albums) {}
 
 void MyCreateAlbumController::onReload() {
     _load();
@@ -22,7 +15,8 @@ void MyCreateAlbumController::onReload() {
 QCoro::Task<> MyCreateAlbumController::_load() {
     _setPageState(nullptr, Status::Loading);
     QPointer<MyCreateAlbumController> self(this);
-    const std::optional<QList<AlbumBo>> albums = co_await _albums->createdAlbum();
+    AlbumProvider& provider = _albums;
+    const std::optional<QList<AlbumBo>> albums = co_await provider.createdAlbum();
     if (!self)
         co_return;
     if (!albums)

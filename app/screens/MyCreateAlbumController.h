@@ -17,18 +17,14 @@ class AlbumProvider;
 class MyCreateAlbumController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("found or registered through findOrPut()")
+    QML_UNCREATABLE("made by the playing page's controller")
     // The albums, in the service's order.
     Q_PROPERTY(AlbumListModel* albums READ albums CONSTANT)
 
 public:
     using Albums = std::shared_ptr<const QList<AlbumBo>>;
 
-    // Asks `albums` (the registered provider when null).
-    explicit MyCreateAlbumController(AlbumProvider* albums = nullptr, QObject* parent = nullptr);
-
-    // The registered picker controller; a new one is registered (and loads) when there is none.
-    static MyCreateAlbumController* findOrPut();
+    explicit MyCreateAlbumController(AlbumProvider& albums, QObject* parent = nullptr);
 
     const Albums& value() const { return _value; }
     AlbumListModel* albums() const { return _albumRows; }
@@ -39,7 +35,7 @@ private:
     QCoro::Task<> _load();
     void _setPageState(Albums value, Status status);
 
-    AlbumProvider* _albums;
+    AlbumProvider& _albums;
     Albums _value;
     AlbumListModel* _albumRows = new AlbumListModel(this);
 };

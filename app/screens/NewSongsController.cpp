@@ -1,6 +1,12 @@
 #include "screens/NewSongsController.h"
 
 #include "api/SongProvider.h"
+#include "playback/PlayService.h"
+
+NewSongsController::NewSongsController(SongProvider& songs, PlayService& player, QObject* parent)
+    : ListController(parent)
+    , _provider(songs)
+    , _player(player) {}
 
 void NewSongsController::onReload() {
     QCoro::Task<> loading = load();
@@ -8,10 +14,10 @@ void NewSongsController::onReload() {
 }
 
 QCoro::Task<> NewSongsController::load() {
-    return loadList(BaseApiProvider::find<SongProvider>().newSongs(), _songs, *_items);
+    return loadList(_provider.newSongs(), _songs, *_items);
 }
 
 void NewSongsController::play(int index) {
     if (index >= 0 && index < _songs.size())
-        ScreenItems::playList(_songs, _songs.at(index).id);
+        _player.setList(_songs, _songs.at(index).id);
 }

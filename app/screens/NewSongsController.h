@@ -4,6 +4,9 @@
 #include "screens/ListController.h"
 #include "screens/SongListModel.h"
 
+class PlayService;
+class SongProvider;
+
 // The service's newest songs, playable from any of them.
 class NewSongsController : public ListController {
     Q_OBJECT
@@ -11,7 +14,7 @@ class NewSongsController : public ListController {
     QML_UNCREATABLE("created by the new-songs route's binding")
 
 public:
-    using ListController::ListController;
+    NewSongsController(SongProvider& songs, PlayService& player, QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -23,6 +26,8 @@ public:
     SongListModel* items() const override { return _items; }
 
 private:
+    SongProvider& _provider;
+    PlayService& _player;
     QList<SongBo> _songs;
     SongListModel* _items = new SongListModel(this);
 };

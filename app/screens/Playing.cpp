@@ -1,29 +1,18 @@
 #include "screens/Playing.h"
 
 #include "kit/Navigator.h"
-#include "kit/ServiceRegistry.h"
 #include "screens/PlayingController.h"
-#include "screens/ShareDoor.h"
+#include "screens/ScreenComponents.h"
 
-#include <QJSEngine>
+#include <QPointer>
 #include <QUrl>
 
-Playing::Playing(std::unique_ptr<ShareDoor> share, QObject* parent)
+Playing::Playing(kit::Navigator& navigator, ControllerFactory makeController, QObject* parent)
     : QObject(parent)
-    , _share(std::move(share)) {}
+    , _navigator(navigator)
+    , _makeController(std::move(makeController)) {}
 
 Playing::~Playing() = default;
-
-Playing* Playing::find() {
-    return kit::ServiceRegistry::current().find<Playing>();
-}
-
-Playing* Playing::create(QQmlEngine*, QJSEngine*) {
-    Playing* playing = find();
-    if (playing)
-        QJSEngine::setObjectOwnership(playing, QJSEngine::CppOwnership);
-    return playing;
-}
 
 void Playing::_setPlayingShowing(bool showing) {
     if (showing == _playingShowing)
@@ -33,10 +22,9 @@ void Playing::_setPlayingShowing(bool showing) {
 }
 
 void Playing::show() {
-    kit::Navigator* navigator = &kit::ServiceRegistry::current().get<kit::Navigator>();
-    if (navigator->dialogCount() > 0) {
-        if (auto* controller = kit::ServiceRegistry::current().find<PlayingController>()) {
-            controller->collapse();
+    if (_navigator.dialogCount() > 0) {
+        if (_controller) {
+            _controller->collapse();
             _setPlayingShowing(false);
         }
         return;
@@ -45,19 +33,24 @@ void Playing::show() {
 }
 
 QCoro::Task<> Playing::_open() {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-    auto* controller = BaseController::put(std::make_unique<PlayingController>(_share.get()));
+    _controller = _makeController();
+    _controller->onInit();
+    QPointer<PlayingController> controller = _controller.get();
     _setPlayingShowing(true);
     QPointer<Playing> self(this);
     QVariantMap properties;
-    properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller));
+    properties.insert(QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data()));
     // Transparent: the page itself covers the window once it has slid up.
     kit::DialogLook look;
     look.barrierOpacity = 0;
-    co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(QUrl(component), properties, false,
-                                                                          look);
-    if (registry.find<PlayingController>() == controller)
-        registry.remove<PlayingController>();
-    if (self)
-        self->_setPlayingShowing(false);
+    kit::Navigator& navigator = _navigator;
+    co_await navigator.dialog(screenComponent(ScreenComponent::PlayingPage), properties, false, look);
+    if (!self)
+        co_return;
+    // A page opened again meanwhile has a controller of its own.
+    if (controller && _controller.get() == controller) {
+        _controller->onClose();
+        _controller.reset();
+    }
+    _setPlayingShowing(false);
 }

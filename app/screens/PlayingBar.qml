@@ -89,7 +89,7 @@ Item {
             cursorShape: Qt.PointingHandCursor
         }
         ClickTap {
-            onTapped: Playing.show()
+            onTapped: FrameUtil.openPlaying()
         }
     }
 

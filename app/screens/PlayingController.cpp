@@ -5,17 +5,20 @@
 #include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "kit/Navigator.h"
-#include "kit/ServiceRegistry.h"
 #include "playback/PlayService.h"
 #include "screens/CreateAlbumController.h"
 #include "screens/MyCreateAlbumController.h"
 #include "screens/ScreensLog.h"
 #include "screens/ShareDoor.h"
 
-PlayingController::PlayingController(ShareDoor* share, AlbumProvider* albums, QObject* parent)
+PlayingController::PlayingController(ShareDoor* share, AlbumProvider& albums, PlayService& player,
+                                     kit::Navigator& navigator, const UserUtil& session, QObject* parent)
     : BaseController(parent)
     , _share(share)
-    , _albums(albums ? albums : &BaseApiProvider::find<AlbumProvider>()) {}
+    , _albums(albums)
+    , _player(player)
+    , _navigator(navigator)
+    , _session(session) {}
 
 PlayingController::~PlayingController() {
     onClose();
@@ -62,28 +65,24 @@ void PlayingController::onSlideEnded() {
     if (_shown)
         return;
     _setClosing();
-    kit::ServiceRegistry::current().get<kit::Navigator>().closeDialog();
+    _navigator.closeDialog();
 }
 
 void PlayingController::onAddAlbumClicked() {
-    if (!UserUtil::isLogin()) {
+    if (_session.userId().isEmpty()) {
         UiDoors::current().login();
         return;
     }
     if (!_albumPicker) {
-        // Made on the picker's first use; one another page registered is used as it is.
-        _ownsPicker = !kit::ServiceRegistry::current().isRegistered<MyCreateAlbumController>();
-        _albumPicker = MyCreateAlbumController::findOrPut();
+        _albumPicker = std::make_unique<MyCreateAlbumController>(_albums);
+        _albumPicker->onInit();
         emit albumPickerChanged();
     }
     emit albumPickerRequested();
 }
 
 void PlayingController::onAlbumPicked(const QVariant& albumId) {
-    PlayService* service = PlayService::find();
-    if (!service)
-        return;
-    const QString songId = service->currentSong()->id;
+    const QString songId = _player.currentSong()->id;
     if (songId.isEmpty())
         return;
     std::optional<QString> album;
@@ -94,9 +93,10 @@ void PlayingController::onAlbumPicked(const QVariant& albumId) {
 
 QCoro::Task<> PlayingController::addAlbum(std::optional<QString> albumId, QString songId) {
     // The provider outlives the page (it is registered for the process), the page may not.
-    AlbumProvider* albums = _albums;
+    AlbumProvider* albums = &_albums;
     if (!albumId) {
-        const std::optional<QString> name = co_await CreateAlbumController::ask();
+        kit::Navigator& navigator = _navigator;
+        const std::optional<QString> name = co_await CreateAlbumController::ask(navigator);
         if (!name || name->isEmpty())
             co_return;
         const std::optional<QString> created = co_await albums->addAlbum(*name);
@@ -110,16 +110,12 @@ QCoro::Task<> PlayingController::addAlbum(std::optional<QString> albumId, QStrin
 }
 
 void PlayingController::share() {
-    PlayService* service = PlayService::find();
-    if (!service || !_share)
-        return;
-    _share->share(service->currentSong()->id);
+    if (_share)
+        _share->share(_player.currentSong()->id);
 }
 
 void PlayingController::onClose() {
-    if (_ownsPicker) {
-        _ownsPicker = false;
-        kit::ServiceRegistry::current().remove<MyCreateAlbumController>();
-    }
+    if (_albumPicker)
+        _albumPicker->onClose();
     BaseController::onClose();
 }

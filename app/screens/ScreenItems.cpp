@@ -1,8 +1,5 @@
 #include "screens/ScreenItems.h"
 
-#include "playback/PlayService.h"
-#include "screens/ScreensLog.h"
-
 namespace ScreenItems {
 
 QVariantMap song(const SongBo& song) {
@@ -26,15 +23,6 @@ QVariantMap singer(const SingerBo& singer) {
             {QStringLiteral("resume"), singer.resume.value_or(QString())},
             {QStringLiteral("hasResume"), singer.resume.has_value()},
             {QStringLiteral("photos"), singer.photos}};
-}
-
-void playList(const QList<SongBo>& list, const QString& id) {
-    PlayService* service = PlayService::find();
-    if (!service) {
-        qCWarning(lcScreens) << "no play service to play" << id;
-        return;
-    }
-    service->setList(list, id);
 }
 
 } // namespace ScreenItems

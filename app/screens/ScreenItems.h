@@ -14,7 +14,4 @@ QVariantMap song(const SongBo& song);
 QVariantMap album(const AlbumBo& album);
 QVariantMap singer(const SingerBo& singer);
 
-// Replaces the play queue with `list` and plays its song `id`.
-void playList(const QList<SongBo>& list, const QString& id);
-
 } // namespace ScreenItems

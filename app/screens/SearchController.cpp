@@ -3,15 +3,18 @@
 #include "api/BaseApiProvider.h"
 #include "api/SearchProvider.h"
 #include "api/bo/JumpBo.h"
-#include "kit/ServiceRegistry.h"
 #include "playback/PlayService.h"
 #include "screens/JumpNavigation.h"
 #include "screens/ScreensLog.h"
 
 #include <QPointer>
 
-SearchController::SearchController(QObject* parent)
-    : BaseController(parent) {
+SearchController::SearchController(SearchProvider& search, JumpNavigation& jumps, PlayService& player,
+                                   QObject* parent)
+    : BaseController(parent)
+    , _search(search)
+    , _jumps(jumps)
+    , _player(player) {
     // Nothing searched yet: the empty view.
     setPageState(nullptr, Status::Empty);
 }
@@ -44,7 +47,8 @@ QCoro::Task<> SearchController::runSearch() {
     }
     setPageState(nullptr, Status::Loading);
     QPointer<SearchController> self(this);
-    std::optional<SearchBo> result = co_await BaseApiProvider::find<SearchProvider>().search(query);
+    SearchProvider& provider = _search;
+    std::optional<SearchBo> result = co_await provider.search(query);
     // A later search (or the page closing) makes this answer stale.
     if (!self || generation != _generation)
         co_return;
@@ -81,19 +85,13 @@ void SearchController::openSinger(int index) {
         return;
     JumpBo link;
     link.singerid = _value->singer.at(index).id; // the singer's own page
-    if (JumpNavigation* jumps = kit::ServiceRegistry::current().find<JumpNavigation>())
-        jumps->jump(link);
-    else
-        qCWarning(lcScreens) << "no link navigation to open a singer";
+    _jumps.jump(link);
 }
 
 void SearchController::playSong(int index) {
     if (!_value || index < 0 || index >= _value->list.size())
         return;
-    if (PlayService* service = kit::ServiceRegistry::current().find<PlayService>())
-        service->play(_value->list.at(index));
-    else
-        qCWarning(lcScreens) << "no play service to play a search result";
+    _player.play(_value->list.at(index));
 }
 
 void SearchController::_buildItems() {

@@ -10,6 +10,10 @@
 
 #include <memory>
 
+class JumpNavigation;
+class PlayService;
+class SearchProvider;
+
 // The search page: the query typed on the embedded keyboard, and one sideways list of the
 // singers and songs found, each section showing five until it is opened.
 class SearchController : public BaseController {
@@ -27,7 +31,8 @@ public:
     using Result = std::shared_ptr<const SearchBo>;
     static constexpr int collapsedCount = SearchResultModel::collapsedCount;
 
-    explicit SearchController(QObject* parent = nullptr);
+    SearchController(SearchProvider& search, JumpNavigation& jumps, PlayService& player,
+                     QObject* parent = nullptr);
 
     const Result& value() const { return _value; }
     void setPageState(Result value, Status status);
@@ -59,6 +64,9 @@ private:
     void _setCollapsed(bool songs, bool singers);
     void _buildItems();
 
+    SearchProvider& _search;
+    JumpNavigation& _jumps;
+    PlayService& _player;
     Result _value;
     QString _query;
     bool _songsCollapsed = true;

@@ -7,15 +7,17 @@
 
 #include <qcorotask.h>
 
+class SongProvider;
+
 // The share dialog's page: the song's share link, drawn as a QR code.
 class ShareController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("created by the share dialog")
+    QML_UNCREATABLE("made by ShareDialog")
     Q_PROPERTY(QString value READ value NOTIFY pageStateChanged)
 
 public:
-    explicit ShareController(QString songId, QObject* parent = nullptr);
+    ShareController(QString songId, SongProvider& songs, QObject* parent = nullptr);
 
     QString songId() const { return _songId; }
     QString value() const { return _value; }
@@ -23,11 +25,8 @@ public:
     void onReload() override;
     QCoro::Task<> load();
 
-    // Shows the share dialog for the song and completes when it is closed.
-    static QCoro::Task<> show(QString songId);
-    static QUrl component();
-
 private:
     QString _songId;
+    SongProvider& _songs;
     QString _value;
 };

@@ -1,13 +1,17 @@
 #include "screens/SingerController.h"
 
 #include "api/SingerProvider.h"
+#include "playback/PlayService.h"
 #include "screens/ScreenItems.h"
 
 #include <QPointer>
 
-SingerController::SingerController(QString singerId, QObject* parent)
+SingerController::SingerController(QString singerId, SingerProvider& singers, PlayService& player,
+                                   QObject* parent)
     : BaseController(parent)
-    , _singerId(std::move(singerId)) {}
+    , _singerId(std::move(singerId))
+    , _singers(singers)
+    , _player(player) {}
 
 void SingerController::_setPageState(Detail value, Status status) {
     _value = std::move(value);
@@ -23,7 +27,8 @@ void SingerController::onReload() {
 QCoro::Task<> SingerController::load() {
     QPointer<SingerController> self(this);
     _setPageState(nullptr, Status::Loading);
-    std::optional<SingerDetailBo> result = co_await BaseApiProvider::find<SingerProvider>().singer(_singerId);
+    SingerProvider& provider = _singers;
+    std::optional<SingerDetailBo> result = co_await provider.singer(_singerId);
     if (!self)
         co_return;
     if (!result) {
@@ -36,7 +41,7 @@ QCoro::Task<> SingerController::load() {
 void SingerController::play(int index) {
     const QList<SongBo> list = _value ? _value->list : QList<SongBo>();
     if (index >= 0 && index < list.size())
-        ScreenItems::playList(list, list.at(index).id);
+        _player.setList(list, list.at(index).id);
 }
 
 QVariantMap SingerController::singer() const {

@@ -11,6 +11,9 @@
 
 #include <memory>
 
+class PlayService;
+class SingerProvider;
+
 // One singer (the route's "id"): picture, name, description and songs.
 class SingerController : public BaseController {
     Q_OBJECT
@@ -22,7 +25,8 @@ class SingerController : public BaseController {
 public:
     using Detail = std::shared_ptr<const SingerDetailBo>;
 
-    explicit SingerController(QString singerId, QObject* parent = nullptr);
+    SingerController(QString singerId, SingerProvider& singers, PlayService& player,
+                     QObject* parent = nullptr);
 
     void onReload() override;
     QCoro::Task<> load();
@@ -38,6 +42,8 @@ private:
     void _setPageState(Detail value, Status status);
 
     QString _singerId;
+    SingerProvider& _singers;
+    PlayService& _player;
     Detail _value;
     SongListModel* _songs = new SongListModel(this);
 };

@@ -3,6 +3,10 @@
 #include "api/SingerProvider.h"
 #include "shell/TaveloPage.h"
 
+SingersController::SingersController(SingerProvider& singers, QObject* parent)
+    : ListController(parent)
+    , _provider(singers) {}
+
 void SingersController::onReload() {
     loadFilter(QString());
 }
@@ -13,7 +17,7 @@ void SingersController::loadFilter(const QString& filter) {
 }
 
 QCoro::Task<> SingersController::load(QString filter) {
-    return loadList(BaseApiProvider::find<SingerProvider>().singers(std::move(filter)), _singers, *_items);
+    return loadList(_provider.singers(std::move(filter)), _singers, *_items);
 }
 
 void SingersController::open(int index) {

@@ -4,6 +4,8 @@
 #include "screens/ListController.h"
 #include "screens/SingerListModel.h"
 
+class SingerProvider;
+
 // Singers whose names start with the initial chosen on the letter board ("" for all).
 class SingersController : public ListController {
     Q_OBJECT
@@ -11,7 +13,7 @@ class SingersController : public ListController {
     QML_UNCREATABLE("created by the singer-list route's binding")
 
 public:
-    using ListController::ListController;
+    explicit SingersController(SingerProvider& singers, QObject* parent = nullptr);
 
     void onReload() override;
     // The letter board's choice: loads the singers of that initial.
@@ -25,6 +27,7 @@ public:
     SingerListModel* items() const override { return _items; }
 
 private:
+    SingerProvider& _provider;
     QList<SingerBo> _singers;
     SingerListModel* _items = new SingerListModel(this);
 };

@@ -5,6 +5,10 @@
 
 #include <QJsonObject>
 
+SongActions::SongActions(PlayService& player, QObject* parent)
+    : QObject(parent)
+    , _player(player) {}
+
 std::optional<SongBo> SongActions::songFrom(const QVariantMap& song) {
     try {
         return SongBo::fromJson(QJsonObject::fromVariantMap(song));
@@ -15,15 +19,11 @@ std::optional<SongBo> SongActions::songFrom(const QVariantMap& song) {
 }
 
 void SongActions::listen(const QVariantMap& song) {
-    const std::optional<SongBo> bo = songFrom(song);
-    PlayService* service = PlayService::find();
-    if (bo && service)
-        service->play(*bo);
+    if (const std::optional<SongBo> bo = songFrom(song))
+        _player.play(*bo);
 }
 
 void SongActions::listenNext(const QVariantMap& song) {
-    const std::optional<SongBo> bo = songFrom(song);
-    PlayService* service = PlayService::find();
-    if (bo && service)
-        service->insert(*bo);
+    if (const std::optional<SongBo> bo = songFrom(song))
+        _player.insert(*bo);
 }

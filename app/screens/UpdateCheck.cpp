@@ -6,14 +6,17 @@
 #include "base/UiDoors.h"
 #include "base/UrlUtil.h"
 #include "kit/Navigator.h"
-#include "kit/ServiceRegistry.h"
+#include "screens/ScreenComponents.h"
 #include "screens/ScreensLog.h"
 #include "screens/UpdateController.h"
 
 #include <QPointer>
 
-UpdateCheck::UpdateCheck(std::chrono::milliseconds pause)
-    : _pause(pause) {}
+UpdateCheck::UpdateCheck(VersionProvider& versions, kit::Navigator& navigator,
+                         std::chrono::milliseconds pause)
+    : _versions(versions)
+    , _navigator(navigator)
+    , _pause(pause) {}
 
 UpdateCheck::~UpdateCheck() {
     _waits.close();
@@ -24,13 +27,14 @@ bool UpdateCheck::isInstaller(const QString& address) {
 }
 
 QUrl UpdateCheck::updateComponent() {
-    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/Update.qml"));
+    return screenComponent(ScreenComponent::Update);
 }
 
 QCoro::Task<> UpdateCheck::run() {
     if (co_await _waits.sleep(_pause) == kit::Waits::Outcome::closed)
         co_return;
-    const std::optional<VersionBo> version = co_await BaseApiProvider::find<VersionProvider>().checkUpdate();
+    VersionProvider& versions = _versions;
+    const std::optional<VersionBo> version = co_await versions.checkUpdate();
     if (!version || version->type == 0)
         co_return;
     const qint64 type = version->type;
@@ -70,16 +74,21 @@ void UpdateCheck::openWeb(const QString& address) {
 }
 
 QCoro::Task<> UpdateCheck::openUpdate(QString address, bool closable) {
-    kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-    // A controller still registered is reused: its download is not started twice.
-    QPointer<UpdateController> controller = registry.find<UpdateController>();
-    if (!controller)
-        controller = BaseController::put(std::make_unique<UpdateController>(address));
+    // A controller still open is reused: its download is not started twice.
+    QPointer<UpdateController> controller = _update.get();
+    if (!controller) {
+        _update = std::make_unique<UpdateController>(address);
+        _update->onInit();
+        controller = _update.get();
+    }
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())},
         {QStringLiteral("closable"), closable}};
-    co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(updateComponent(), properties,
-                                                                          false);
-    if (controller && registry.find<UpdateController>() == controller)
-        registry.remove<UpdateController>();
+    kit::Navigator& navigator = _navigator;
+    co_await navigator.dialog(updateComponent(), properties, false);
+    // The controller goes with this check: while it is there, so is the check.
+    if (controller && _update.get() == controller) {
+        _update->onClose();
+        _update.reset();
+    }
 }

@@ -7,13 +7,23 @@
 #include <qcorotask.h>
 
 #include <chrono>
+#include <memory>
+
+class UpdateController;
+class VersionProvider;
+
+namespace kit {
+class Navigator;
+}
 
 // Whether a newer version exists, and what the user is offered: a message, the web page of the
 // new version, or the download of its installer in the update dialog. The home page runs it
 // after each of its reloads; the root registers it, tests register their own.
 class UpdateCheck {
 public:
-    explicit UpdateCheck(std::chrono::milliseconds pause = std::chrono::seconds(1));
+    // Asks `versions`; the update dialog opens over `navigator`.
+    UpdateCheck(VersionProvider& versions, kit::Navigator& navigator,
+                std::chrono::milliseconds pause = std::chrono::seconds(1));
     virtual ~UpdateCheck();
 
     virtual QCoro::Task<> run();
@@ -29,6 +39,10 @@ protected:
     virtual void openWeb(const QString& address);
 
 private:
+    VersionProvider& _versions;
+    kit::Navigator& _navigator;
+    // The update dialog's controller while the dialog is open.
+    std::unique_ptr<UpdateController> _update;
     std::chrono::milliseconds _pause;
     // The pause before the check: it ends, and the check with it, when the check goes.
     kit::Waits _waits;

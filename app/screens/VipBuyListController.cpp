@@ -3,8 +3,12 @@
 #include "api/UserProvider.h"
 #include "shell/TaveloPage.h"
 
+VipBuyListController::VipBuyListController(UserProvider& users, QObject* parent)
+    : ListController(parent)
+    , _provider(users) {}
+
 void VipBuyListController::onReload() {
-    QCoro::Task<> loading = loadList(BaseApiProvider::find<UserProvider>().vipBuyList(), _records, *_items);
+    QCoro::Task<> loading = loadList(_provider.vipBuyList(), _records, *_items);
     Q_UNUSED(loading);
 }
 

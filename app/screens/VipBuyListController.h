@@ -4,6 +4,8 @@
 #include "screens/ListController.h"
 #include "screens/VipRecordListModel.h"
 
+class UserProvider;
+
 // The user's membership records; a tap opens the songs of one.
 class VipBuyListController : public ListController {
     Q_OBJECT
@@ -11,7 +13,7 @@ class VipBuyListController : public ListController {
     QML_UNCREATABLE("created by the membership records route's binding")
 
 public:
-    using ListController::ListController;
+    explicit VipBuyListController(UserProvider& users, QObject* parent = nullptr);
 
     void onReload() override;
     // Opens the members' songs of record `index`.
@@ -22,6 +24,7 @@ public:
     VipRecordListModel* items() const override { return _items; }
 
 private:
+    UserProvider& _provider;
     QList<VipRecordBo> _records;
     VipRecordListModel* _items = new VipRecordListModel(this);
 };

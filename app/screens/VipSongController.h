@@ -4,6 +4,8 @@
 #include "screens/ListController.h"
 #include "screens/SongListModel.h"
 
+class UserProvider;
+
 // The songs of one membership record (the route's "id"). A tap plays nothing here; the rows'
 // menus still offer listening.
 class VipSongController : public ListController {
@@ -12,7 +14,7 @@ class VipSongController : public ListController {
     QML_UNCREATABLE("created by the members' songs route's binding")
 
 public:
-    explicit VipSongController(QString memberId, QObject* parent = nullptr);
+    VipSongController(QString memberId, UserProvider& users, QObject* parent = nullptr);
 
     void onReload() override;
     const QString& memberId() const { return _memberId; }
@@ -22,6 +24,7 @@ public:
 
 private:
     QString _memberId;
+    UserProvider& _provider;
     QList<SongBo> _songs;
     SongListModel* _items = new SongListModel(this);
 };

@@ -27,14 +27,15 @@ bool isWebAddress(const QString& address) {
 
 } // namespace
 
-RealmDownloadService::RealmDownloadService(RealmDB& store)
-    : RealmDownloadService(store, Options()) {}
+RealmDownloadService::RealmDownloadService(RealmDB& store, SongProvider& songs)
+    : RealmDownloadService(store, Options()) {
+    _songs = &songs;
+}
 
 RealmDownloadService::RealmDownloadService(RealmDB& store, Options options)
     : _store(store)
     , _options(std::move(options))
     , _network(std::make_unique<QNetworkAccessManager>())
-    , _songs(std::make_unique<SongProvider>())
     , _downloads(std::make_shared<const QList<DownloadDo>>()) {
     if (!_options.refreshAddress) {
         _options.refreshAddress = [this](QString songId) { return _refreshFromService(std::move(songId)); };
@@ -284,6 +285,8 @@ QCoro::Task<> RealmDownloadService::_checkFileDownload() {
 }
 
 QCoro::Task<std::optional<QString>> RealmDownloadService::_refreshFromService(QString songId) {
+    if (!_songs)
+        co_return std::nullopt;
     const std::optional<SongDetailBo> detail = co_await _songs->download(std::move(songId));
     if (!detail || !detail->path)
         co_return std::nullopt;

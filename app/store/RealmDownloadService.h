@@ -37,8 +37,8 @@ public:
 
     static constexpr int maxAddressRefreshes = 5;
 
-    // Keeps its records in `store`, which outlives it.
-    explicit RealmDownloadService(RealmDB& store);
+    // Keeps its records in `store` and refreshes addresses through `songs`; both outlive it.
+    RealmDownloadService(RealmDB& store, SongProvider& songs);
     RealmDownloadService(RealmDB& store, Options options);
     ~RealmDownloadService() override;
 
@@ -85,7 +85,7 @@ private:
     RealmDB& _store;
     Options _options;
     std::unique_ptr<QNetworkAccessManager> _network;
-    std::unique_ptr<SongProvider> _songs;
+    SongProvider* _songs = nullptr;
     std::unique_ptr<DownloadsQuery> _query;
     DownloadList _downloads;
     QString _downloadingId;

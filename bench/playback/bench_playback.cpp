@@ -7,6 +7,9 @@
 
 #include "account/SharedStore.h"
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
+#include "api/SongProvider.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 
@@ -62,8 +65,8 @@ int main(int argc, char** argv) {
     const kit::ServiceRegistry::Installed installed(registry);
     registry.put(std::make_unique<kit::Navigator>(registry), QString(), true);
     registry.put(std::make_unique<SharedStore>(), QString(), true);
-    registry.lazyPut<UserUtil>([&registry] { return std::make_unique<UserUtil>(registry.get<kit::Navigator>()); },
-                               QString(), true);
+    registry.lazyPut<UserUtil>(
+        [&registry] { return std::make_unique<UserUtil>(registry.get<kit::Navigator>()); }, QString(), true);
     if (app.arguments().contains(QStringLiteral("--null-audio")))
         qputenv("TAVELO_AO_NULL", "1");
     QTemporaryDir profile;
@@ -95,7 +98,8 @@ int main(int argc, char** argv) {
     MpvLibrary engine;
     PlayService::Dependencies deps;
     deps.makeEngine = [&engine] { return std::make_unique<MpvPlayer>(engine); };
-    deps.songs = std::make_shared<ApiSongSource>();
+    registerApi(registry, registry.get<UserUtil>());
+    deps.songs = std::make_shared<ApiSongSource>(registry.get<SongProvider>(), registry.get<AlbumProvider>());
     PlayService service(deps);
     MediaSessionPublisher publisher(service, handler, QUrl());
     service.start();

@@ -25,6 +25,11 @@
 
 namespace {
 
+// A provider with a client of its own, for the host and authority configured now.
+template <class P> P made() {
+    return P(std::make_shared<ApiHttpClient>(), *testsupport::session());
+}
+
 QString systemErrorToast() {
     return QStringLiteral("toast:") + Strings::tr(QStringLiteral("system_error"));
 }
@@ -110,7 +115,7 @@ QJsonArray ApiDevserverTest::_log() {
 }
 
 void ApiDevserverTest::catalogueDecodes() {
-    HomeProvider home;
+    HomeProvider home = made<HomeProvider>();
     const QList<HomeModule> modules = valueOf(finish(home.home()));
     QSet<int> types;
     for (const HomeModule& module : modules)
@@ -124,14 +129,14 @@ void ApiDevserverTest::catalogueDecodes() {
                                     [](const HomeModule& m) { return m.more && m.more->groupid; });
     QVERIFY(group != modules.end());
 
-    AlbumProvider albums;
+    AlbumProvider albums = made<AlbumProvider>();
     const QList<AlbumBo> grouped = valueOf(finish(albums.albumsGroup(*group->more->groupid)));
     QVERIFY(!grouped.isEmpty());
     const AlbumDetailBo album = valueOf(finish(albums.album(grouped.first().id)));
     QCOMPARE(album.album.id, grouped.first().id);
     QVERIFY(!album.songs.isEmpty());
 
-    SongProvider songs;
+    SongProvider songs = made<SongProvider>();
     const QList<SongBo> newSongs = valueOf(finish(songs.newSongs()));
     QVERIFY(!newSongs.isEmpty());
     const QJsonObject status = _server.control("GET", QStringLiteral("status"));
@@ -146,22 +151,22 @@ void ApiDevserverTest::catalogueDecodes() {
     QVERIFY(!pathless.path || pathless.path->isEmpty());
     QVERIFY(!valueOf(finish(songs.share(newSongs.first().id))).isEmpty());
 
-    SingerProvider singers;
+    SingerProvider singers = made<SingerProvider>();
     const QList<SingerBo> all = valueOf(finish(singers.singers(QString())));
     QVERIFY(all.size() >= 30);
     const SingerDetailBo singer = valueOf(finish(singers.singer(all.first().id)));
     QCOMPARE(singer.singer.id, all.first().id);
 
-    SearchProvider search;
+    SearchProvider search = made<SearchProvider>();
     const SearchBo found = valueOf(finish(search.search(newSongs.first().name.left(2))));
     QVERIFY(!found.list.isEmpty() || !found.singer.isEmpty());
 
-    UserProvider users;
+    UserProvider users = made<UserProvider>();
     const QList<VipRecordBo> plans = valueOf(finish(users.vipBuyList()));
     QVERIFY(!plans.isEmpty());
     QVERIFY(!valueOf(finish(users.vipSong(plans.first().id))).isEmpty());
 
-    VersionProvider version;
+    VersionProvider version = made<VersionProvider>();
     QCOMPARE(valueOf(finish(version.checkUpdate())).type, 0);
 
     QVERIFY2(_doors->events.isEmpty(), qPrintable(_doors->events.join(QLatin1Char('|'))));
@@ -169,11 +174,11 @@ void ApiDevserverTest::catalogueDecodes() {
 
 void ApiDevserverTest::signedInOperations() {
     _signIn(QStringLiteral("9002"));
-    UserProvider users;
+    UserProvider users = made<UserProvider>();
     QCOMPARE(valueOf(finish(users.info())).id, QStringLiteral("9002"));
 
-    SongProvider songs;
-    AlbumProvider albums;
+    SongProvider songs = made<SongProvider>();
+    AlbumProvider albums = made<AlbumProvider>();
     const QList<SongBo> newSongs = valueOf(finish(songs.newSongs()));
     const QString songId = newSongs.first().id;
 
@@ -221,7 +226,7 @@ void ApiDevserverTest::signedInOperations() {
 
 void ApiDevserverTest::bodiesAsTheServiceReceivedThem() {
     _signIn(QStringLiteral("9001"));
-    AlbumProvider albums;
+    AlbumProvider albums = made<AlbumProvider>();
     const QString albumId = valueOf(finish(albums.addAlbum(QStringLiteral("order"))));
     _server.control("DELETE", QStringLiteral("log"));
     valueOf(finish(albums.addMusic(albumId, QStringLiteral("3001"))));
@@ -258,7 +263,7 @@ void ApiDevserverTest::bodiesAsTheServiceReceivedThem() {
 
 void ApiDevserverTest::signInGuardAgainstTheService() {
     _doors->onLogin = [this] { _signIn(QStringLiteral("9003")); };
-    AlbumProvider albums;
+    AlbumProvider albums = made<AlbumProvider>();
     const auto created = finish(albums.addAlbum(QStringLiteral("after sign-in")));
     QCOMPARE(_doors->logins, 1);
     QVERIFY(!valueOf(created).isEmpty());
@@ -306,7 +311,7 @@ void ApiDevserverTest::serviceFaults() {
     QFETCH(int, code);
     QFETCH(QStringList, shown);
     QVERIFY(_fault(fault).value(QLatin1String("ok")).toBool());
-    SongProvider songs;
+    SongProvider songs = made<SongProvider>();
 
     int thrownCode = 1000;
     bool threw = false;
@@ -340,7 +345,7 @@ void ApiDevserverTest::logoutMuteFromTheService() {
     QVERIFY(_fault(QJsonObject{{"path", "/pcsong/getNewSong"}, {"kind", "logoutMute"}})
                 .value(QLatin1String("ok"))
                 .toBool());
-    SongProvider songs;
+    SongProvider songs = made<SongProvider>();
     const QList<SongBo> list = valueOf(finish(songs.newSongs()));
     QVERIFY(!list.isEmpty()); // the data still arrives
     QVERIFY(!UserUtil::isLogin());
@@ -359,7 +364,7 @@ void ApiDevserverTest::serverThatNeverAnswers() {
         _fault(QJsonObject{{"path", "/home/getVersion"}, {"kind", "delay"}, {"delayMs", 8000}, {"times", 1}})
             .value(QLatin1String("ok"))
             .toBool());
-    VersionProvider version;
+    VersionProvider version = made<VersionProvider>();
     QElapsedTimer clock;
     clock.start();
     int code = 0;
@@ -383,7 +388,7 @@ void ApiDevserverTest::serverThatNeverAnswers() {
 void ApiDevserverTest::untrustedCertificate() {
     const QByteArray ca = qgetenv("TAVELO_CA_FILE");
     qunsetenv("TAVELO_CA_FILE");
-    SongProvider songs; // made without the service's authority
+    SongProvider songs = made<SongProvider>(); // made without the service's authority
     qputenv("TAVELO_CA_FILE", ca);
     _server.control("DELETE", QStringLiteral("log"));
 

@@ -2,6 +2,9 @@
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
 
+#include "api/AlbumProvider.h"
+#include "api/ApiHttpClient.h"
+#include "api/SongProvider.h"
 #include "playback/ApiSongSource.h"
 #include "playback/MediaSessionPublisher.h"
 #include "playback/MpvLibrary.h"
@@ -45,7 +48,10 @@ private slots:
         TaveloAudioHandler handler;
         PlayService::Dependencies deps;
         deps.makeEngine = [this] { return std::make_unique<MpvPlayer>(_engine); };
-        deps.songs = std::make_shared<ApiSongSource>();
+        const auto http = std::make_shared<ApiHttpClient>();
+        SongProvider songs(http, *testsupport::session());
+        AlbumProvider albums(http, *testsupport::session());
+        deps.songs = std::make_shared<ApiSongSource>(songs, albums);
         PlayService service(deps);
         MediaSessionPublisher publisher(service, handler, QUrl());
         service.start();

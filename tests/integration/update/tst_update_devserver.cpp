@@ -9,6 +9,8 @@
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
 
+#include "api/ApiHttpClient.h"
+#include "api/VersionProvider.h"
 #include "base/Strings.h"
 #include "kit/ServiceRegistry.h"
 #include "screens/UpdateCheck.h"
@@ -27,8 +29,8 @@ namespace {
 // Records where the check would go instead of opening dialogs and browsers.
 class RecordingUpdateCheck final : public UpdateCheck {
 public:
-    RecordingUpdateCheck()
-        : UpdateCheck(0ms) {}
+    explicit RecordingUpdateCheck(VersionProvider& versions)
+        : UpdateCheck(versions, *testsupport::navigator(), 0ms) {}
     QStringList events;
 
 protected:
@@ -71,6 +73,7 @@ private:
     DevServerProcess _server;
     std::unique_ptr<FakeUiDoors> _doors;
     RecordingUrlOpener* _browser = nullptr;
+    std::unique_ptr<VersionProvider> _versions;
 };
 
 void UpdateDevserverTest::initTestCase() {
@@ -90,6 +93,7 @@ void UpdateDevserverTest::init() {
     _server.control("POST", QStringLiteral("reset"));
     _doors = std::make_unique<FakeUiDoors>();
     _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
+    _versions = std::make_unique<VersionProvider>(std::make_shared<ApiHttpClient>(), *testsupport::session());
 }
 
 void UpdateDevserverTest::check_data() {
@@ -147,7 +151,7 @@ void UpdateDevserverTest::check() {
                 options.onCancel();
         });
     });
-    RecordingUpdateCheck check;
+    RecordingUpdateCheck check(*_versions);
     bool done = false;
     runAndMark(&check, &done);
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
@@ -162,7 +166,7 @@ void UpdateDevserverTest::requiredPageKeepsItsMessage() {
     _server.control("POST", QStringLiteral("version"),
                     {{"type", 2}, {"web", "page"}, {"text", QStringLiteral("\uE2E4")}});
     _doors->holdDialogs = true;
-    RecordingUpdateCheck check;
+    RecordingUpdateCheck check(*_versions);
     bool done = false;
     runAndMark(&check, &done);
     QTRY_COMPARE_WITH_TIMEOUT(_doors->openDialogs, 1, 10000);

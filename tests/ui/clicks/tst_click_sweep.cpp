@@ -10,6 +10,11 @@
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
+#include "api/SongProvider.h"
+#include "api/VersionProvider.h"
+#include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "playback/ApiSongSource.h"
 #include "playback/PlayService.h"
@@ -18,7 +23,6 @@
 #include "screens/MeController.h"
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
-#include "screens/PlayingPageOpener.h"
 #include "screens/ShareDoor.h"
 #include "screens/UpdateCheck.h"
 #include "shell/FrameUtil.h"
@@ -33,6 +37,8 @@ namespace {
 
 class NoUpdateCheck final : public UpdateCheck {
 public:
+    explicit NoUpdateCheck(VersionProvider& versions)
+        : UpdateCheck(versions, *testsupport::navigator()) {}
     QCoro::Task<> run() override { co_return; }
 };
 
@@ -134,6 +140,7 @@ private:
     FakeDownloads _downloads;
     FakeEngine* _engine = nullptr;
     int _shares = 0;
+    std::unique_ptr<CountingShare> _share;
 
     QStringList requestPaths() {
         QStringList paths;
@@ -157,20 +164,29 @@ private:
 
     void registerServices() {
         kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-        registry.put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
+        registerApi(registry, *testsupport::session());
+        registry.put<UpdateCheck>(std::make_unique<NoUpdateCheck>(registry.get<VersionProvider>()), QString(), true);
         PlayService::Dependencies deps;
         deps.makeEngine = [this] {
             auto engine = std::make_unique<FakeEngine>();
             _engine = engine.get();
             return engine;
         };
-        deps.songs = std::make_shared<ApiSongSource>();
+        deps.songs = std::make_shared<ApiSongSource>(registry.get<SongProvider>(), registry.get<AlbumProvider>());
         deps.downloads = &_downloads;
         auto* service = registry.put<PlayService>(std::make_unique<PlayService>(deps), QString(), true);
         service->start();
-        registry.put<Playing>(std::make_unique<Playing>(std::make_unique<CountingShare>(&_shares)), QString(),
-                              true);
-        registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
+        _share = std::make_unique<CountingShare>(&_shares);
+        kit::Navigator& navigator = *testsupport::navigator();
+        Playing* playing = registry.put<Playing>(
+            std::make_unique<Playing>(navigator,
+                                      [this, &registry, &navigator, service] {
+                                          return std::make_unique<PlayingController>(
+                                              _share.get(), registry.get<AlbumProvider>(), *service, navigator,
+                                              *testsupport::session());
+                                      }),
+            QString(), true);
+        registry.putUnowned<PlayingOpener>(*playing, QString(), true);
     }
 
     static PlayService* player() { return kit::ServiceRegistry::current().find<PlayService>(); }

@@ -6,6 +6,8 @@
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
 
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MenkExport.h"
@@ -15,7 +17,9 @@
 #include "root/Pages.h"
 #include "root/Services.h"
 #include "screens/Playing.h"
-#include "screens/PlayingPageOpener.h"
+#include "screens/PlayingController.h"
+#include "screens/ShareDoor.h"
+#include "screens/ScreensModule.h"
 #include "shell/FrameUtil.h"
 #include "windowframe/WindowFrame.h"
 
@@ -85,6 +89,7 @@ private:
     FakeDoors _doors;
     FakeEngine* _engine = nullptr;
     PlayService* _service = nullptr;
+    NoShare _share;
 
     void registerServices() {
         auto songs = std::make_shared<FakeSongSource>();
@@ -103,20 +108,29 @@ private:
         deps.songs = songs;
         deps.retryInterval = 5ms;
         auto& registry = kit::ServiceRegistry::current();
+        registerApi(registry, *testsupport::session());
         _service = registry.put<PlayService>(std::make_unique<PlayService>(deps), QString(), true);
         _service->start();
         auto lrc = std::make_unique<LrcService>();
         lrc->start(_service);
         registry.put<LrcService>(std::move(lrc), QString(), true);
-        registry.put<Playing>(std::make_unique<Playing>(std::make_unique<NoShare>()), QString(), true);
-        registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
+        kit::Navigator& navigator = *testsupport::navigator();
+        Playing* playing = registry.put<Playing>(
+            std::make_unique<Playing>(navigator,
+                                      [this, &registry, &navigator] {
+                                          return std::make_unique<PlayingController>(
+                                              &_share, registry.get<AlbumProvider>(), *_service, navigator,
+                                              *testsupport::session());
+                                      }),
+            QString(), true);
+        registry.putUnowned<PlayingOpener>(*playing, QString(), true);
     }
 
     // The window as the root shows it, with its shortcuts installed as the root installs them.
     bool startScene(AppScene& scene, const QUrl& home = {}) {
         registerServices();
         if (!scene.start(routes(home), QSize(880, 670),
-                         [] { services::registerLinks(kit::ServiceRegistry::current()); }))
+                         [] { registerScreenLinks(kit::ServiceRegistry::current()); }))
             return false;
         BorrowedDoors::put(_doors);
         if (auto* frame = kit::ServiceRegistry::current().find<FrameUtil>())

@@ -1,20 +1,21 @@
 // The home page as the user meets it, against the stand-in service.
 #include "AppScene.h"
 #include "DevServerProcess.h"
+#include "RecordingPlayer.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "api/ApiHttpClient.h"
+#include "api/ApiModule.h"
 #include "api/HomeProvider.h"
+#include "api/VersionProvider.h"
 #include "base/Strings.h"
 #include "kit/ServiceRegistry.h"
 #include "root/Pages.h"
 #include "screens/CarouselController.h"
 #include "screens/HomeController.h"
-#include "screens/JumpNavigation.h"
-#include "screens/PlayRequests.h"
 #include "screens/UpdateCheck.h"
 #include "shell/ToastHost.h"
 
@@ -32,8 +33,9 @@ namespace {
 // Counts the checks instead of asking the service.
 class CountingUpdateCheck final : public UpdateCheck {
 public:
-    explicit CountingUpdateCheck(int* count)
-        : _count(count) {}
+    CountingUpdateCheck(VersionProvider& versions, int* count)
+        : UpdateCheck(versions, *testsupport::navigator())
+        , _count(count) {}
     QCoro::Task<> run() override {
         ++*_count;
         co_return;
@@ -68,13 +70,6 @@ public:
     }
 };
 
-// The player as the home page sees it.
-class RecordingPlayer final : public PlayRequests {
-public:
-    QStringList played;
-    void playSongId(const QString& songId) override { played.append(songId); }
-};
-
 QString textOf(const QQuickItem* item) {
     return item ? item->property("text").toString() : QString();
 }
@@ -90,19 +85,19 @@ public:
 private:
     DevServerProcess _server;
     int _updateChecks = 0;
-    RecordingPlayer* _player = nullptr;
+    std::unique_ptr<RecordingPlayer> _player;
 
     // What the application's root registers for the home page, with fakes for the player and
     // the update screen.
     std::function<void()> binding() {
         return [this] {
             kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-            auto player = std::make_unique<RecordingPlayer>();
-            _player = player.get();
-            registry.put<PlayRequests>(std::move(player), {}, true);
-            registry.put<JumpNavigation>(std::make_unique<JumpNavigation>(*_player, *testsupport::session()),
-                                         {}, true);
-            registry.put<UpdateCheck>(std::make_unique<CountingUpdateCheck>(&_updateChecks), {}, true);
+            // The scene before this one has closed its entries, this player's among them.
+            _player = std::make_unique<RecordingPlayer>();
+            registry.putUnowned<PlayService>(_player->service(), {}, true);
+            registry.put<UpdateCheck>(
+                std::make_unique<CountingUpdateCheck>(registry.get<VersionProvider>(), &_updateChecks), {},
+                true);
         };
     }
     bool start(AppScene& scene) { return scene.start(pages(), QSize(880, 670), binding()); }
@@ -314,7 +309,7 @@ private slots:
         const ModuleItemBo song = controller()->value()->at(1).content.first();
         QVERIFY(song.data && song.data->songid);
         scene.click(firstSong);
-        QTRY_COMPARE(_player->played, QStringList{*song.data->songid});
+        QTRY_COMPARE(_player->played(), QStringList{*song.data->songid});
         QCOMPARE(navigator->depth(), 1);
         // A section without a "more" object: its title leads nowhere.
         QQuickItem* hot = showModule(scene, 9);
@@ -519,7 +514,7 @@ private slots:
         QVERIFY(fixture.listen(QHostAddress::LocalHost));
         auto http = std::make_shared<ApiHttpClient>(
             ApiHttpClient::BaseAddress{QStringLiteral("http://127.0.0.1:%1").arg(fixture.serverPort())});
-        kit::ServiceRegistry::current().put(std::make_unique<HomeProvider>(http), {}, true);
+        registerApi(kit::ServiceRegistry::current(), *testsupport::session(), http);
         AppScene scene;
         QVERIFY(start(scene));
         QTRY_VERIFY_WITH_TIMEOUT(controller() && controller()->isEmpty(), 10000);

@@ -7,6 +7,10 @@
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
+#include "api/SongProvider.h"
+#include "api/VersionProvider.h"
 #include "base/NowPlaying.h"
 #include "base/Strings.h"
 #include "kit/ServiceRegistry.h"
@@ -37,6 +41,8 @@ namespace {
 // The home page below the pages checks for nothing.
 class NoUpdateCheck final : public UpdateCheck {
 public:
+    explicit NoUpdateCheck(VersionProvider& versions)
+        : UpdateCheck(versions, *testsupport::navigator()) {}
     QCoro::Task<> run() override { co_return; }
 };
 
@@ -147,13 +153,17 @@ private slots:
         _server.control("POST", QStringLiteral("reset"));
         UserUtil::logoutMute();
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
-        kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(), true);
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+        registerApi(registry, *testsupport::session());
+        registry.put<UpdateCheck>(std::make_unique<NoUpdateCheck>(registry.get<VersionProvider>()), QString(),
+                                  true);
         // The queue's songs go to an engine that only records what it is asked.
-        kit::ServiceRegistry::current().lazyPut<PlayService>(
-            [this] {
+        registry.lazyPut<PlayService>(
+            [this, &registry] {
                 PlayService::Dependencies deps;
                 deps.makeEngine = [] { return std::make_unique<FakeEngine>(); };
-                deps.songs = std::make_shared<ApiSongSource>();
+                deps.songs = std::make_shared<ApiSongSource>(registry.get<SongProvider>(),
+                                                             registry.get<AlbumProvider>());
                 deps.downloads = &_downloads;
                 auto service = std::make_unique<PlayService>(deps);
                 service->start();

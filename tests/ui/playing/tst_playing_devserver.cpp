@@ -7,6 +7,7 @@
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
+#include "api/VersionProvider.h"
 #include "base/Strings.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
@@ -15,6 +16,7 @@
 #include "root/Pages.h"
 #include "root/Services.h"
 #include "screens/HomeController.h"
+#include "screens/Playing.h"
 #include "screens/PlayingController.h"
 #include "screens/UpdateCheck.h"
 
@@ -29,6 +31,8 @@ namespace {
 
 class NoUpdateCheck final : public UpdateCheck {
 public:
+    explicit NoUpdateCheck(VersionProvider& versions)
+        : UpdateCheck(versions, *testsupport::navigator()) {}
     QCoro::Task<> run() override { co_return; }
 };
 
@@ -90,8 +94,9 @@ private slots:
         QVERIFY(scene.start(pages(), QSize(880, 670), [] {
             services::registerInitialServices();
             // No update notice over the pages this test clicks through.
-            kit::ServiceRegistry::current().put<UpdateCheck>(std::make_unique<NoUpdateCheck>(), QString(),
-                                                             true);
+            kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+            registry.put<UpdateCheck>(std::make_unique<NoUpdateCheck>(registry.get<VersionProvider>()),
+                                      QString(), true);
         }));
         PlayService* service = PlayService::find();
         QVERIFY(service);
@@ -160,7 +165,7 @@ private slots:
 
         // The page: the lyrics follow the song.
         scene.click(barItem(scene, QStringLiteral("playingCover")));
-        QTRY_VERIFY_WITH_TIMEOUT(kit::ServiceRegistry::current().find<PlayingController>() &&
+        QTRY_VERIFY_WITH_TIMEOUT(kit::ServiceRegistry::current().get<Playing>().controller() &&
                                      scene.find(QStringLiteral("playingSheet"))->y() == 0,
                                  5000);
         dragTo(scene, 5, std::trunc(service->durationSeconds()));

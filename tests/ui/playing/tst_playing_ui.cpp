@@ -8,6 +8,8 @@
 #include "SessionTestRun.h"
 
 #include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "kit/Navigator.h"
@@ -19,7 +21,8 @@
 #include "screens/MyCreateAlbumController.h"
 #include "screens/Playing.h"
 #include "screens/PlayingController.h"
-#include "screens/PlayingPageOpener.h"
+#include "screens/ScreenComponents.h"
+#include "screens/ShareDoor.h"
 #include "shell/FrameUtil.h"
 
 #include <QJsonArray>
@@ -106,15 +109,23 @@ private:
         deps.songs = _songs;
         deps.retryInterval = 5ms;
         auto& registry = kit::ServiceRegistry::current();
+        registerApi(registry, *testsupport::session());
         _service = registry.put<PlayService>(std::make_unique<PlayService>(deps), QString(), true);
         _service->start();
         auto lrc = std::make_unique<LrcService>();
         lrc->start(_service);
         registry.put<LrcService>(std::move(lrc), QString(), true);
-        auto share = std::make_unique<RecordingShare>();
-        _share = share.get();
-        registry.put<Playing>(std::make_unique<Playing>(std::move(share)), QString(), true);
-        registry.put<PlayingOpener>(std::make_unique<PlayingPageOpener>(), QString(), true);
+        _share = registry.put<RecordingShare>(std::make_unique<RecordingShare>(), QString(), true);
+        kit::Navigator& navigator = *testsupport::navigator();
+        Playing* playing = registry.put<Playing>(
+            std::make_unique<Playing>(navigator,
+                                      [this, &registry, &navigator] {
+                                          return std::make_unique<PlayingController>(
+                                              _share, registry.get<AlbumProvider>(), *_service, navigator,
+                                              *testsupport::session());
+                                      }),
+            QString(), true);
+        registry.putUnowned<PlayingOpener>(*playing, QString(), true);
     }
 
     bool startScene(AppScene& scene, QSize size = QSize(880, 670)) {
@@ -123,7 +134,7 @@ private:
         // After the root, which registers the drawn doors and the frame.
         BorrowedDoors::put(_doors);
         if (auto* frame = kit::ServiceRegistry::current().find<FrameUtil>())
-            frame->setPlayingBar(QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Screens/PlayingBar.qml")));
+            frame->setPlayingBar(screenComponent(ScreenComponent::PlayingBar));
         return started;
     }
 
@@ -154,7 +165,9 @@ private:
         QCoreApplication::processEvents();
     }
 
-    PlayingController* pageController() { return kit::ServiceRegistry::current().find<PlayingController>(); }
+    PlayingController* pageController() {
+        return kit::ServiceRegistry::current().get<Playing>().controller();
+    }
 
     // Opens the playing page from the bar's cover and waits until it has slid into place.
     bool openPage(AppScene& scene) {
@@ -333,7 +346,7 @@ private slots:
         AppScene scene;
         QVERIFY(startScene(scene));
         playing();
-        Playing* page = Playing::find();
+        Playing* page = &kit::ServiceRegistry::current().get<Playing>();
         QQuickItem* cover = barItem(scene, QStringLiteral("playingCover"));
         hover(scene, cover);
         QTRY_VERIFY(barItem(scene, QStringLiteral("coverArrow")));

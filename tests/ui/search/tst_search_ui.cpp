@@ -7,6 +7,9 @@
 #include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
+#include "api/SongProvider.h"
 #include "api/bo/SearchBo.h"
 #include "base/Strings.h"
 #include "ime/core/MenkLayoutConverter.h"
@@ -18,6 +21,7 @@
 #include "playback/PlayerEngine.h"
 #include "root/Pages.h"
 #include "root/Services.h"
+#include "screens/ScreensModule.h"
 #include "screens/SearchController.h"
 
 #include <QJsonArray>
@@ -73,7 +77,7 @@ private:
     bool openSearch(AppScene& scene) {
         // The links of the page as the application's root binds them.
         if (!scene.start(pages(), QSize(880, 670),
-                         [] { services::registerLinks(kit::ServiceRegistry::current()); }))
+                         [] { registerScreenLinks(kit::ServiceRegistry::current()); }))
             return false;
         testsupport::navigator()->offAll(QStringLiteral("/tab/search"));
         return QTest::qWaitFor([&] { return scene.find(QStringLiteral("searchField")) != nullptr; }, 5000);
@@ -108,9 +112,11 @@ private slots:
         auto engine = new SilentEngine;
         PlayService::Dependencies deps;
         deps.makeEngine = [engine] { return std::unique_ptr<PlayerEngine>(engine); };
-        deps.songs = std::make_shared<ApiSongSource>();
-        auto* service =
-            kit::ServiceRegistry::current().put(std::make_unique<PlayService>(deps), QString(), true);
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+        registerApi(registry, *testsupport::session());
+        deps.songs =
+            std::make_shared<ApiSongSource>(registry.get<SongProvider>(), registry.get<AlbumProvider>());
+        auto* service = registry.put(std::make_unique<PlayService>(deps), QString(), true);
         service->start();
 
         AppScene scene;

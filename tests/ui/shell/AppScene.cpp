@@ -3,10 +3,18 @@
 
 #include "RecordingUrlOpener.h"
 
+#include "account/UserUtil.h"
+#include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
+#include "api/HomeProvider.h"
+#include "api/SongProvider.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolFonts.h"
+#include "playback/ApiSongSource.h"
+#include "playback/PlayService.h"
 #include "root/Services.h"
 #include "screens/JumpNavigation.h"
+#include "screens/ScreensModule.h"
 #include "shell/ImageCache.h"
 #include "shell/MyApp.h"
 #include "windowframe/WindowFrame.h"
@@ -55,6 +63,10 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
     if (!registry.isRegistered<ImageCache>())
         registry.put(std::make_unique<ImageCache>(), QString(), true);
     _browser = RecordingUrlOpener::put(registry);
+    // The service's providers as the root registers them, unless the test put its own (over a
+    // fixture) in their place.
+    if (!registry.isRegistered<HomeProvider>())
+        registerApi(registry, registry.get<UserUtil>());
     services::registerShell(registry);
     // The test's own binding first; the home page's links as the root binds them unless the test
     // put fakes in their place.
@@ -62,8 +74,20 @@ bool AppScene::start(std::vector<kit::RoutePage> pages, QSize size, const std::f
         if (binding)
             binding();
         kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+        // The pages' player as the root makes it, on first lookup, but without an engine: nothing
+        // sounds unless the test registered a player of its own.
+        if (!registry.isRegistered<PlayService>()) {
+            registry.lazyPut<PlayService>(
+                [&registry] {
+                    PlayService::Dependencies deps;
+                    deps.songs = std::make_shared<ApiSongSource>(registry.get<SongProvider>(),
+                                                                 registry.get<AlbumProvider>());
+                    return std::make_unique<PlayService>(deps);
+                },
+                QString(), true);
+        }
         if (!registry.isRegistered<JumpNavigation>())
-            services::registerLinks(registry);
+            registerScreenLinks(registry);
     };
     if (!MyApp::show(*_view, std::move(pages), initialBinding))
         return false;

@@ -171,7 +171,7 @@ void ApiErrorsTest::failureMatrix() {
     QFETCH(QString, failure);
     QFETCH(QStringList, shown);
     _server->handler = [answer](const FixtureServer::Request&) { return answer; };
-    BaseApiProvider provider(_http);
+    BaseApiProvider provider(_http, *testsupport::session());
 
     // Handed to the caller.
     std::exception_ptr thrown;
@@ -206,7 +206,8 @@ void ApiErrorsTest::transportFailuresHaveNoStatus() {
     const quint16 port = closed.serverPort();
     closed.close();
     BaseApiProvider provider(std::make_shared<ApiHttpClient>(
-        ApiHttpClient::BaseAddress{QStringLiteral("http://127.0.0.1:%1").arg(port)}));
+                                 ApiHttpClient::BaseAddress{QStringLiteral("http://127.0.0.1:%1").arg(port)}),
+                             *testsupport::session());
     std::exception_ptr thrown;
     [](BaseApiProvider& p, std::exception_ptr& out) -> QCoro::Task<> {
         try {
@@ -258,7 +259,7 @@ void ApiErrorsTest::phaseTimeouts() {
     QVERIFY(clock.elapsed() >= 300);
     QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
     try {
-        BaseApiProvider::readReply(*outcome);
+        BaseApiProvider::readReply(*outcome, *testsupport::session());
         QFAIL("a timed-out request must fail");
     } catch (const HttpNot200Error& error) {
         QCOMPARE(error.code(), HttpNot200Error::noResponse);
@@ -315,7 +316,7 @@ void ApiErrorsTest::handleErrorTable() {
 void ApiErrorsTest::messageDialogWaitsForTheUser() {
     _doors->holdDialogs = true;
     _server->answerAlways(R"({"errorCode":"5","msg":"busy"})");
-    BaseApiProvider provider(_http);
+    BaseApiProvider provider(_http, *testsupport::session());
     QCoro::Task<std::optional<QList<SongBo>>> call = provider.postModel(songList, QStringLiteral("/x"));
     QTRY_COMPARE(_doors->openDialogs, 1);
     QTest::qWait(50);
@@ -330,7 +331,7 @@ void ApiErrorsTest::messageDialogWaitsForTheUser() {
 void ApiErrorsTest::signInDemandedWaitsForBothDialogs() {
     _doors->holdDialogs = true;
     _server->answerAlways(R"({"errorCode":"11","msg":"signed out"})");
-    BaseApiProvider provider(_http);
+    BaseApiProvider provider(_http, *testsupport::session());
     QCoro::Task<std::optional<QList<SongBo>>> call = provider.postModel(songList, QStringLiteral("/x"));
     QTRY_COMPARE(_doors->openDialogs, 1);
     QCOMPARE(_doors->logins, 0);     // the sign-in comes after the message
@@ -364,7 +365,7 @@ void ApiErrorsTest::logoutMute() {
     UserUtil::login(QStringLiteral("u3"), QStringLiteral("cover"), QStringLiteral("secret"));
     QSignalSpy userChanges(testsupport::session(), &UserUtil::userIdChanged);
     _server->answerAlways(body);
-    BaseApiProvider provider(_http);
+    BaseApiProvider provider(_http, *testsupport::session());
     const auto result = finish(provider.postModel(songList, QStringLiteral("/x")));
     QVERIFY(result.has_value());
     QCOMPARE(result->has_value(), hasResult);
@@ -390,7 +391,7 @@ void ApiErrorsTest::quietOperations_data() {
 void ApiErrorsTest::quietOperations() {
     QFETCH(QByteArray, body);
     _server->answerAlways(body);
-    SongProvider songs(_http);
+    SongProvider songs(_http, *testsupport::session());
     const auto detail = finish(songs.detail(QStringLiteral("1")));
     QVERIFY(detail.has_value());
     QVERIFY(!detail->has_value());
@@ -409,7 +410,7 @@ void ApiErrorsTest::throwErrorHandsOverTheFailure() {
     // A detail that does arrive is decoded as usual.
     _server->answerAlways(
         R"({"errorCode":"0","id":"s1","ids":4,"name":"n","sn":"s","path":"a.ogg","vip":1})");
-    SongProvider songs(_http);
+    SongProvider songs(_http, *testsupport::session());
     const auto detail = finish(songs.detail(QStringLiteral("s1")));
     QVERIFY(detail.has_value() && detail->has_value());
     QCOMPARE(detail->value().path, std::optional<QString>(QStringLiteral("a.ogg")));

@@ -9,6 +9,7 @@
 
 #include "HostVersion.h"
 #include "api/AlbumProvider.h"
+#include "api/ApiModule.h"
 #include "api/HomeProvider.h"
 #include "api/OrderedJson.h"
 #include "api/SearchProvider.h"
@@ -32,7 +33,7 @@ using Operation = std::function<void(std::shared_ptr<ApiHttpClient> http)>;
 template <class P, class F> Operation on(F call) {
     return [call](std::shared_ptr<ApiHttpClient> http) {
         // The provider goes away at once: the call must not need it after it has started.
-        auto provider = std::make_unique<P>(std::move(http));
+        auto provider = std::make_unique<P>(std::move(http), *testsupport::session());
         call(*provider);
     };
 }
@@ -65,7 +66,7 @@ private slots:
     void signInGuard();
     void guardOnlyWhereNeeded();
     void providerDroppedDuringCall();
-    void registryKeepsOneProvider();
+    void runProvidersShareOneClient();
 
 private:
     std::shared_ptr<ApiHttpClient> _http;
@@ -144,7 +145,7 @@ void ApiRequestsTest::writerNumbers() {
 
 void ApiRequestsTest::commonMembers() {
     OrderedJson body{{QStringLiteral("id"), QStringLiteral("7")}};
-    BaseApiProvider::addCommonMembers(body);
+    BaseApiProvider::addCommonMembers(body, *testsupport::session());
     const QString deviceId = SharedUtil::getDeviceId();
     QCOMPARE(deviceId.size(), 36);
     const QString version = hostVersionBlock().appVersion();
@@ -156,14 +157,14 @@ void ApiRequestsTest::commonMembers() {
     // A stored but empty token is no token.
     SharedUtil::put(SharedKey::token, QString());
     OrderedJson none;
-    BaseApiProvider::addCommonMembers(none);
+    BaseApiProvider::addCommonMembers(none, *testsupport::session());
     QCOMPARE(none.keys(), (QStringList{"deviceid", "platform", "appversion"}));
 }
 
 void ApiRequestsTest::commonMembersWhenSignedIn() {
     UserUtil::login(QStringLiteral("u7"), QStringLiteral("c"), QStringLiteral("tok\"en"));
     OrderedJson body;
-    BaseApiProvider::addCommonMembers(body);
+    BaseApiProvider::addCommonMembers(body, *testsupport::session());
     QCOMPARE(body.keys(), (QStringList{"deviceid", "platform", "appversion", "token", "userid"}));
     QVERIFY(body.toJson().endsWith(",\"token\":\"tok\\\"en\",\"userid\":\"u7\"}"));
 }
@@ -260,7 +261,7 @@ void ApiRequestsTest::signInGuard() {
             UserUtil::login(QStringLiteral("u5"), QStringLiteral("c"), QStringLiteral("t5"));
         };
     }
-    AlbumProvider albums(_http);
+    AlbumProvider albums(_http, *testsupport::session());
     const auto result = finish(albums.addMusic(QStringLiteral("a"), QStringLiteral("s")));
     QVERIFY(result.has_value());
     QCOMPARE(_doors->logins, 1);
@@ -278,9 +279,9 @@ void ApiRequestsTest::signInGuard() {
 }
 
 void ApiRequestsTest::guardOnlyWhereNeeded() {
-    AlbumProvider albums(_http);
-    SongProvider songs(_http);
-    BaseApiProvider base(_http);
+    AlbumProvider albums(_http, *testsupport::session());
+    SongProvider songs(_http, *testsupport::session());
+    BaseApiProvider base(_http, *testsupport::session());
     const QStringList guardedAlbums{"/Palbum/addAlbum",     "/Palbum/removeLikeAlbum",
                                     "/Palbum/addmusic",     "/Palbum/deleteAlbumMusic",
                                     "/PAlbum/getUserAlbum", "/Palbum/getAlbumList"};
@@ -310,8 +311,8 @@ void ApiRequestsTest::providerDroppedDuringCall() {
         return answer;
     };
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-    registry.put<SongProvider>(std::make_unique<SongProvider>(_http));
-    QCoro::Task<std::optional<QList<SongBo>>> call = BaseApiProvider::find<SongProvider>().newSongs();
+    registry.put<SongProvider>(std::make_unique<SongProvider>(_http, *testsupport::session()));
+    QCoro::Task<std::optional<QList<SongBo>>> call = registry.get<SongProvider>().newSongs();
     QVERIFY(registry.remove<SongProvider>());
     std::weak_ptr<ApiHttpClient> client = _http;
     _http.reset();
@@ -323,16 +324,36 @@ void ApiRequestsTest::providerDroppedDuringCall() {
     QTRY_VERIFY(client.expired());
 }
 
-void ApiRequestsTest::registryKeepsOneProvider() {
+// What the root registers for a run: one provider of each kind, every one speaking through the
+// same client (one connection pool and one TLS set-up for the host), on the configured host
+// unless a client is handed in.
+void ApiRequestsTest::runProvidersShareOneClient() {
     kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
-    registry.remove<HomeProvider>(QString(), true);
-    HomeProvider& first = BaseApiProvider::find<HomeProvider>();
-    QCOMPARE(&BaseApiProvider::find<HomeProvider>(), &first);
-    QVERIFY(registry.remove<HomeProvider>());
-    QVERIFY(registry.find<HomeProvider>() == nullptr);
-    BaseApiProvider::find<HomeProvider>(); // made again on the next request
-    QVERIFY(registry.find<HomeProvider>() != nullptr);
-    registry.remove<HomeProvider>();
+    const auto providers = [&registry]() -> QList<BaseApiProvider*> {
+        return {&registry.get<AlbumProvider>(),  &registry.get<HomeProvider>(),
+                &registry.get<SearchProvider>(), &registry.get<SingerProvider>(),
+                &registry.get<SongProvider>(),   &registry.get<UserProvider>(),
+                &registry.get<VersionProvider>()};
+    };
+    const quint64 mark = registry.mark();
+
+    registerApi(registry, *testsupport::session());
+    const std::shared_ptr<ApiHttpClient> configured = registry.get<HomeProvider>().http();
+    QVERIFY(configured && configured != _http);
+    QVERIFY(configured->baseAddress().startsWith(QLatin1String("https://")));
+    for (BaseApiProvider* provider : providers()) {
+        QCOMPARE(provider->http().get(), configured.get());
+        QCOMPARE(&provider->session(), testsupport::session());
+    }
+    registry.closeSince(mark);
+
+    registerApi(registry, *testsupport::session(), _http);
+    for (BaseApiProvider* provider : providers())
+        QCOMPARE(provider->http().get(), _http.get());
+    finish(registry.get<SearchProvider>().search(QStringLiteral("x")));
+    finish(registry.get<SingerProvider>().singers(QString()));
+    QCOMPARE(_server->requests.size(), 2);
+    registry.closeSince(mark);
 }
 
 TAVELO_TEST_GUILESS_MAIN(ApiRequestsTest)

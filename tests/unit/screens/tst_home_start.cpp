@@ -4,19 +4,21 @@
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
 #include "FixtureServer.h"
+#include "RecordingPlayer.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "api/ApiHttpClient.h"
+#include "api/ApiModule.h"
 #include "api/HomeProvider.h"
+#include "api/VersionProvider.h"
 #include "base/Strings.h"
 #include "kit/ServiceRegistry.h"
 #include "screens/DrawnFrames.h"
 #include "screens/HomeController.h"
 #include "screens/JumpNavigation.h"
-#include "screens/PlayRequests.h"
 #include "screens/UpdateCheck.h"
 #include "shell/PrivacyConsent.h"
 
@@ -26,13 +28,11 @@
 
 namespace {
 
-class RecordingPlayer final : public PlayRequests {
-public:
-    void playSongId(const QString&) override {}
-};
-
 class CountingUpdateCheck final : public UpdateCheck {
 public:
+    explicit CountingUpdateCheck(VersionProvider& versions)
+        : UpdateCheck(versions, *testsupport::navigator()) {}
+
     int runs = 0;
     QCoro::Task<> run() override {
         ++runs;
@@ -60,12 +60,13 @@ private slots:
         _server = std::make_unique<FixtureServer>();
         QVERIFY(_server->listen());
         auto http = std::make_shared<ApiHttpClient>(ApiHttpClient::BaseAddress{_server->base()});
-        kit::ServiceRegistry::current().put(std::make_unique<HomeProvider>(http), {}, true);
+        _mark = kit::ServiceRegistry::current().mark();
+        registerApi(kit::ServiceRegistry::current(), *testsupport::session(), http);
         SharedUtil::put(SharedKey::privacyAgreed, QStringLiteral("yes"));
     }
 
     void cleanup() {
-        kit::ServiceRegistry::current().remove<HomeProvider>({}, true);
+        kit::ServiceRegistry::current().closeSince(_mark);
         _server.reset();
         _doors.reset();
     }
@@ -128,8 +129,9 @@ private slots:
                                      << BaseController::Status::Empty << QStringList();
         QTest::newRow("the service's error") << 200 << QByteArray(R"({"errorCode":"5","msg":"down"})")
                                              << BaseController::Status::Error << QStringList{"dialog:down"};
-        QTest::newRow("server failure") << 500 << QByteArray("{}") << BaseController::Status::Error
-                                        << QStringList{QStringLiteral("toast:%1").arg(Strings::tr("system_error"))};
+        QTest::newRow("server failure")
+            << 500 << QByteArray("{}") << BaseController::Status::Error
+            << QStringList{QStringLiteral("toast:%1").arg(Strings::tr("system_error"))};
     }
 
     void theFirstLoadTakesTheRequestMadeAhead() {
@@ -139,10 +141,10 @@ private slots:
         QFETCH(QStringList, shown);
         _server->answerAlways(body, status, status == 200 ? "OK" : "Internal Server Error");
         RecordingPlayer player;
-        JumpNavigation jumps(player, *testsupport::session());
+        JumpNavigation jumps(player.service(), *testsupport::session());
         PrivacyConsent privacy;
-        CountingUpdateCheck check;
-        HomeController home(jumps, privacy, &check);
+        CountingUpdateCheck check(kit::ServiceRegistry::current().get<VersionProvider>());
+        HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, &check);
         QVERIFY(home.hasEarlyRequest());
         QTRY_COMPARE(_server->requests.size(), 1);
         QCOMPARE(_server->requests.first().path, QByteArray("/home/homelist"));
@@ -168,9 +170,9 @@ private slots:
         SharedUtil::remove(SharedKey::privacyAgreed);
         _server->answerAlways(oneSection);
         RecordingPlayer player;
-        JumpNavigation jumps(player, *testsupport::session());
+        JumpNavigation jumps(player.service(), *testsupport::session());
         PrivacyConsent privacy;
-        HomeController home(jumps, privacy, nullptr);
+        HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, nullptr);
         QVERIFY(!home.hasEarlyRequest());
         QTest::qWait(200);
         QCOMPARE(_server->requests.size(), 0);
@@ -180,9 +182,9 @@ private slots:
     void aSignInSinceTheRequestAsksAgain() {
         _server->answerAlways(oneSection);
         RecordingPlayer player;
-        JumpNavigation jumps(player, *testsupport::session());
+        JumpNavigation jumps(player.service(), *testsupport::session());
         PrivacyConsent privacy;
-        HomeController home(jumps, privacy, nullptr);
+        HomeController home(homeProvider(), *testsupport::session(), jumps, privacy, nullptr);
         QTRY_COMPARE(_server->requests.size(), 1);
         QVERIFY(!_server->requests.first().body.contains("\"userid\""));
         UserUtil::login(QStringLiteral("77"), QString(), QStringLiteral("token77"));
@@ -194,6 +196,9 @@ private slots:
     }
 
 private:
+    static HomeProvider& homeProvider() { return kit::ServiceRegistry::current().get<HomeProvider>(); }
+
+    quint64 _mark = 0;
     std::unique_ptr<FakeUiDoors> _doors;
     std::unique_ptr<FixtureServer> _server;
 };

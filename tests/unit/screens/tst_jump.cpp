@@ -2,6 +2,7 @@
 
 #include "ApiTestSupport.h"
 #include "FakeUiDoors.h"
+#include "RecordingPlayer.h"
 #include "RecordingUrlOpener.h"
 #include "RegistryTestMain.h"
 #include "SessionTestRun.h"
@@ -11,21 +12,10 @@
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
 #include "screens/JumpNavigation.h"
-#include "screens/PlayRequests.h"
 #include "shell/TaveloPage.h"
 
 #include <QJsonDocument>
 #include <QtTest>
-
-namespace {
-
-class RecordingPlayer final : public PlayRequests {
-public:
-    QStringList played;
-    void playSongId(const QString& songId) override { played.append(songId); }
-};
-
-} // namespace
 
 class JumpBoTest : public QObject {
     Q_OBJECT
@@ -41,7 +31,7 @@ private slots:
     void jump();
 
 private:
-    RecordingPlayer _player;
+    std::unique_ptr<RecordingPlayer> _player;
     RecordingUrlOpener* _browser = nullptr;
     std::unique_ptr<FakeUiDoors> _doors;
 };
@@ -58,7 +48,7 @@ void JumpBoTest::init() {
     for (const TaveloPage& page : TaveloPage::values())
         pages.push_back(kit::RoutePage{page.path(), QUrl(), nullptr, nullptr, true});
     testsupport::navigator()->setPages(std::move(pages));
-    _player.played.clear();
+    _player = std::make_unique<RecordingPlayer>();
     _browser = RecordingUrlOpener::put(kit::ServiceRegistry::current());
     _doors = std::make_unique<FakeUiDoors>();
 }
@@ -114,10 +104,10 @@ void JumpBoTest::jump() {
         UserUtil::login(user, QString(), QStringLiteral("t"));
 
     const JumpBo link = JumpBo::fromJson(QJsonDocument::fromJson(json).object());
-    JumpNavigation(_player, *testsupport::session()).jump(link);
+    JumpNavigation(_player->service(), *testsupport::session()).jump(link);
 
     QCOMPARE(testsupport::navigator()->names(), pages);
-    QCOMPARE(_player.played, played);
+    QCOMPARE(_player->played(), played);
     QStringList browsed;
     for (const QUrl& url : std::as_const(_browser->opened))
         browsed.append(url.toString(QUrl::FullyEncoded));

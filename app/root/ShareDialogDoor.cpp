@@ -1,7 +1,0 @@
-#include "root/ShareDialogDoor.h"
-
-#include "screens/ShareController.h"
-
-void ShareDialogDoor::share(const QString& songId) {
-    ShareController::show(songId);
-}
