@@ -41,8 +41,13 @@ Item {
         height: 200
         clip: true
         model: banner.items
-        // Up to two banners each side of the centre one; each takes 500 of the width.
-        pathItemCount: Math.min(5, Math.max(1, banner.items.length))
+        // Each banner takes 500 of the path. The path reaches just past what can be seen (a side
+        // banner is drawn 350 wide), so that a banner comes in from out of sight; banners beyond
+        // it would move, and be made, with every frame of a move without being seen.
+        // Half the path, (2 × sideSlots + 1) × 250, reaches past half the width plus half a side
+        // banner.
+        readonly property int sideSlots: Math.max(1, Math.ceil((width / 2 - 75) / 500))
+        pathItemCount: Math.min(2 * sideSlots + 1, Math.max(1, banner.items.length))
         readonly property real pathLength: pathItemCount * 500
         preferredHighlightBegin: 0.5
         preferredHighlightEnd: 0.5

@@ -4,9 +4,9 @@
 // Tavelo N times (5 by default) in a fresh profile where the privacy policy has already been
 // agreed to, and a bare Qt Quick window as often. The renderers (--renderers, comma-separated,
 // all by default):
-//   default   nothing set: the bare window draws with Qt's default, OpenGL, and Tavelo with what
-//             it chooses for this display (the software renderer where OpenGL would draw on the
-//             processor, as on this X server)
+//   default   nothing set for Tavelo, which chooses for this display (the software renderer where
+//             OpenGL would draw on the processor, as on this X server); the bare window is told
+//             to draw with what Tavelo chose, so that the row compares like with like
 //   opengl    both told to draw with OpenGL (QSG_RHI_BACKEND=opengl)
 //   software  both told to draw with Qt Quick's software renderer (QT_QUICK_BACKEND=software)
 // For every start it reports the time from starting the process to its first frame on the screen
@@ -49,6 +49,7 @@ struct Run {
     qint64 peakKb = 0;
     double cpuMs = 0;
     qint64 scrolledKb = 0; // 0 for the bare window
+    bool software = false; // Tavelo drew with the software renderer
 };
 
 // Turns the wheel over the middle of the home page, a notch at a time, until a run of notches
@@ -92,7 +93,7 @@ template <class T> T median(std::vector<T> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
-std::optional<Run> runOnce(const QString& program, bool tavelo, const BenchRenderer& renderer,
+std::optional<Run> runOnce(const QString& program, bool tavelo, const char* rendererVariable,
                            const QString& display, XSession& x, const QStringList& serverEnvironment) {
     QTemporaryDir profile;
     if (!profile.isValid())
@@ -111,8 +112,8 @@ std::optional<Run> runOnce(const QString& program, bool tavelo, const BenchRende
     options.display = display;
     options.profile = profile.path();
     options.environment = serverEnvironment;
-    if (renderer.variable)
-        options.environment << QString::fromLatin1(renderer.variable);
+    if (rendererVariable)
+        options.environment << QString::fromLatin1(rendererVariable);
     options.probe = false;
     if (!process.start(options))
         return std::nullopt;
@@ -136,6 +137,7 @@ std::optional<Run> runOnce(const QString& program, bool tavelo, const BenchRende
             return std::nullopt;
         }
         run.homeMs = process.elapsed();
+        run.software = process.output().contains("drawing with the software renderer");
     }
     waitMs(int(std::max<qint64>(0, 5000 - (process.elapsed() - windowAt))));
     run.rssKb = statusKb(process.pid(), "VmRSS");
@@ -201,20 +203,33 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
-    // One start to warm the service (its pictures are made on first request) and the disk.
-    runOnce(parser.value(programOption), true, allRenderers().front(), display.name(), x,
-            server.clientEnvironment());
+    // One start to warm the service (its pictures are made on first request) and the disk; it
+    // also tells which renderer Tavelo chooses when nothing is set.
+    const std::optional<Run> warm =
+        runOnce(parser.value(programOption), true, nullptr, display.name(), x, server.clientEnvironment());
+    if (!warm) {
+        std::fprintf(stderr, "the first start failed\n");
+        return 1;
+    }
+    const char* const softwareVariable = "QT_QUICK_BACKEND=software";
 
-    std::printf("%-9s %-8s %10s %10s %9s %9s %9s %12s   (medians of %d)\n", "renderer", "program",
+    std::printf("%-11s %-8s %10s %10s %9s %9s %9s %12s   (medians of %d)\n", "renderer", "program",
                 "window ms", "home ms", "RSS MiB", "peak MiB", "CPU ms", "scrolled MiB", runs);
     for (const BenchRenderer& renderer : *chosen) {
+        // With nothing set, the bare window draws as Tavelo chose to.
+        const bool chosenByTavelo = !renderer.variable;
+        const char* bareVariable = chosenByTavelo && warm->software ? softwareVariable : renderer.variable;
+        const QByteArray rowName = chosenByTavelo
+                                       ? QByteArray(renderer.name) + (warm->software ? "/sw" : "/gl")
+                                       : QByteArray(renderer.name);
+        double taveloWindow = 0;
         for (const bool tavelo : {true, false}) {
             std::vector<double> window, home, cpu;
             std::vector<qint64> rss, peak, scrolled;
             for (int i = 0; i < runs; ++i) {
-                const std::optional<Run> run =
-                    runOnce(tavelo ? parser.value(programOption) : QStringLiteral(BARE_PROGRAM), tavelo,
-                            renderer, display.name(), x, server.clientEnvironment());
+                const std::optional<Run> run = runOnce(
+                    tavelo ? parser.value(programOption) : QStringLiteral(BARE_PROGRAM), tavelo,
+                    tavelo ? renderer.variable : bareVariable, display.name(), x, server.clientEnvironment());
                 if (!run) {
                     std::fprintf(stderr, "a start failed\n");
                     return 1;
@@ -229,9 +244,14 @@ int main(int argc, char** argv) {
             // The bare window has nothing to scroll.
             const QByteArray scrolledText =
                 tavelo ? QByteArray::number(median(scrolled) / 1024.0, 'f', 1) : QByteArray("-");
-            std::printf("%-9s %-8s %10.0f %10.0f %9.1f %9.1f %9.0f %12s\n", renderer.name,
+            std::printf("%-11s %-8s %10.0f %10.0f %9.1f %9.1f %9.0f %12s\n", rowName.constData(),
                         tavelo ? "Tavelo" : "bare", median(window), median(home), median(rss) / 1024.0,
                         median(peak) / 1024.0, median(cpu), scrolledText.constData());
+            if (tavelo)
+                taveloWindow = median(window);
+            else
+                std::printf("%-11s Tavelo's first window ÷ the bare window's: %.2f×\n", rowName.constData(),
+                            taveloWindow / std::max(1.0, median(window)));
             std::fflush(stdout);
         }
     }

@@ -322,6 +322,40 @@ private slots:
         QCOMPARE(navigator->depth(), 1);
     }
 
+    void carouselBannersComeInFromOutOfSight_data() {
+        QTest::addColumn<int>("width");
+        QTest::newRow("narrow") << 880;
+        QTest::newRow("wide") << 1900;
+        QTest::newRow("very wide") << 2900;
+    }
+    // Every banner that can be seen at rest (a side banner is drawn 350 wide, 500 from the
+    // next) is there, however wide the window.
+    void carouselBannersComeInFromOutOfSight() {
+        QFETCH(int, width);
+        AppScene scene;
+        QVERIFY(start(scene));
+        scene.resize(QSize(width, 670));
+        QVERIFY(waitForContent(scene));
+        QQuickItem* banner = scene.find(QStringLiteral("bannerModule"));
+        auto* carousel = banner->property("carousel").value<CarouselController*>();
+        carousel->setAutoplayInterval(600000);
+        QQuickItem* view = scene.find(QStringLiteral("bannerView"));
+        QTRY_COMPARE(view->property("currentIndex").toInt(), 0);
+        const QRectF seen = scene.sceneRect(view);
+        const int count = carousel->count();
+        for (int k = 1; 500 * k - 175 < seen.width() / 2 && 2 * k < count; ++k) {
+            for (const int side : {-1, 1}) {
+                const qreal expected = seen.center().x() + side * 500 * k;
+                bool placed = false;
+                for (QQuickItem* slide : scene.findAll(QStringLiteral("bannerSlide")))
+                    placed = placed ||
+                             (slide->isVisible() && qAbs(scene.sceneRect(slide).center().x() - expected) < 1);
+                QVERIFY2(placed,
+                         qPrintable(QStringLiteral("no banner %1 from the centre").arg(side * 500 * k)));
+            }
+        }
+    }
+
     void carouselMovesByItselfAndByDots() {
         AppScene scene;
         QVERIFY(start(scene));
