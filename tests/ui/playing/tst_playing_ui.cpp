@@ -520,7 +520,7 @@ private slots:
         QTest::keyClick(&scene.view(), Qt::Key_Space);
         scene.click(button);
         QCOMPARE(testsupport::navigator()->dialogCount(), 2);
-        scene.click(QPointF(5, 300)); // beside the dialog
+        scene.click(QPointF(20, 300)); // beside the dialog (inside the window's resizing edge)
         QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         QTest::qWait(100);
         QCOMPARE(sentToTheService(), sentBefore);
