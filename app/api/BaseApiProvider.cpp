@@ -35,6 +35,8 @@ void BaseApiProvider::addCommonMembers(OrderedJson& body) {
 
 QCoro::Task<QJsonObject> BaseApiProvider::send(std::shared_ptr<ApiHttpClient> http, QString path,
                                                OrderedJson body) {
+    // The stored session's token may still be on its way from the keychain.
+    co_await SharedUtil::waitForToken();
     addCommonMembers(body);
     const HttpOutcome outcome = co_await http->post(path, body.toJson());
     co_return readReply(outcome);
