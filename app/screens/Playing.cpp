@@ -35,13 +35,17 @@ void Playing::_setPlayingShowing(bool showing) {
 void Playing::show() {
     kit::Navigator* navigator = &kit::ServiceRegistry::current().get<kit::Navigator>();
     if (navigator->dialogCount() > 0) {
-        if (auto* controller = kit::ServiceRegistry::current().find<PlayingController>()) {
-            controller->collapse();
-            _setPlayingShowing(false);
-        }
+        _collapse();
         return;
     }
     _open();
+}
+
+void Playing::_collapse() {
+    if (auto* controller = kit::ServiceRegistry::current().find<PlayingController>()) {
+        controller->collapse();
+        _setPlayingShowing(false);
+    }
 }
 
 QCoro::Task<> Playing::_open() {
@@ -54,6 +58,12 @@ QCoro::Task<> Playing::_open() {
     // Transparent: the page itself covers the window once it has slid up.
     kit::DialogLook look;
     look.barrierOpacity = 0;
+    // Escape and the back inputs slide it away, as its collapse button does.
+    look.onEscape = [self] {
+        if (self)
+            self->_collapse();
+    };
+    look.closesOnBack = true;
     co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(QUrl(component), properties, false,
                                                                           look);
     if (registry.find<PlayingController>() == controller)

@@ -43,6 +43,8 @@ signals:
 
 private:
     QCoro::Task<> _open();
+    // Slides the open page away.
+    void _collapse();
     void _setPlayingShowing(bool showing);
 
     std::unique_ptr<ShareDoor> _share;

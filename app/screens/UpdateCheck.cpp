@@ -78,8 +78,11 @@ QCoro::Task<> UpdateCheck::openUpdate(QString address, bool closable) {
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())},
         {QStringLiteral("closable"), closable}};
+    // Escape does what its close button does; an update that must be taken has neither.
+    kit::DialogLook look;
+    look.escapeCloses = closable;
     co_await kit::ServiceRegistry::current().get<kit::Navigator>().dialog(updateComponent(), properties,
-                                                                          false);
+                                                                          false, look);
     if (controller && registry.find<UpdateController>() == controller)
         registry.remove<UpdateController>();
 }
