@@ -13,6 +13,7 @@
 #include "base/UiDoors.h"
 #include "kit/ServiceRegistry.h"
 #include "root/SignInDialog.h"
+#include "screens/UpdateCheck.h"
 #include "shell/PrivacyConsent.h"
 
 #include <QQuickItem>
@@ -53,6 +54,12 @@ std::vector<kit::RoutePage> linkRoutes(QStringList& live) {
     }
     return pages;
 }
+
+// The update check's dialog, opened as the check opens it.
+class OpenedUpdate final : public UpdateCheck {
+public:
+    using UpdateCheck::openUpdate;
+};
 
 // The window's resize handle under the mouse button, by the edges it resizes (0: none).
 int pressedEdges(AppScene& scene) {
@@ -257,6 +264,8 @@ private slots:
         QTest::newRow("the sign-in dialog") << "sign-in" << true;
         QTest::newRow("a message that must be acknowledged") << "acknowledge" << false;
         QTest::newRow("the privacy dialog") << "privacy" << false;
+        QTest::newRow("an update that may be skipped") << "update" << true;
+        QTest::newRow("an update that must be taken") << "required update" << false;
     }
     void escapeOnDialogs() {
         QFETCH(QString, dialog);
@@ -284,6 +293,13 @@ private slots:
                 co_await UiDoors::current().login();
                 r = QVariant();
             }(result);
+        } else if (dialog.endsWith(QLatin1String("update"))) {
+            // Its download goes nowhere: the dialog stays up with its failure.
+            waiting = [](auto& r, bool closable) -> QCoro::Task<> {
+                OpenedUpdate update;
+                co_await update.openUpdate(QStringLiteral("https://127.0.0.1:9/tavelo.exe"), closable);
+                r = QVariant();
+            }(result, dialog == QLatin1String("update"));
         } else if (dialog == QLatin1String("privacy")) {
             SharedUtil::remove(SharedKey::privacyAgreed);
             waiting = [](auto& r) -> QCoro::Task<> { r = co_await PrivacyConsent::check(); }(result);
