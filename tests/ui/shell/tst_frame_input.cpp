@@ -181,6 +181,21 @@ private slots:
         QTRY_VERIFY(!scene.view().isVisible());
     }
 
+    // A link on a desktop without a browser says that it failed instead of doing nothing.
+    void aLinkWithoutABrowserSaysSo() {
+        AppScene scene;
+        QVERIFY(scene.start(linkRoutes(_live)));
+        scene.withoutBrowser();
+        scene.click(scene.find(QStringLiteral("helpButton")));
+        QCOMPARE(scene.opened(), QList<QUrl>{HostConfig::webUrl(QStringLiteral("/help"))});
+        QTRY_COMPARE(scene.findAll(QStringLiteral("toast")).size(), 1);
+        const QQuickItem* toast = scene.findAll(QStringLiteral("toast")).first();
+        QCOMPARE(toast->childItems().value(0)->property("text").toString(),
+                 Strings::tr(QStringLiteral("failed")));
+        QTest::qWait(300); // faded in
+        scene.save(QStringLiteral("link-without-browser"));
+    }
+
     // Tabs return to their page when it is open (the pages above close, their controllers go),
     // home stays the bottom page without a back arrow, and back walks the pages in the order they
     // were opened. Steps: "tab N" clicks the rail, "link" the page's link, "arrow" the app bar's
