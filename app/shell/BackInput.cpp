@@ -9,27 +9,32 @@
 
 namespace {
 
-// The top-most open panel or menu of `window` that closes on Escape (tooltips aside): the
-// window's popups are drawn in its overlay, newest last.
+// The top-most open panel or menu of `window` that closes on Escape (tooltips aside). The
+// window's popups are items of its overlay, stacked by their z and then by their order there.
 QObject* escapablePopup(QObject* window) {
     auto* quickWindow = qobject_cast<QQuickWindow*>(window);
     if (!quickWindow)
         return nullptr;
+    QObject* top = nullptr;
+    qreal topZ = 0;
     for (QQuickItem* layer : quickWindow->contentItem()->childItems()) {
         if (!layer->inherits("QQuickOverlay"))
             continue;
-        const QList<QQuickItem*> items = layer->childItems();
-        for (auto it = items.rbegin(); it != items.rend(); ++it) {
-            QObject* popup = (*it)->parent();
-            if (!(*it)->isVisible() || !popup || !popup->inherits("QQuickPopup") ||
+        for (QQuickItem* item : layer->childItems()) {
+            QObject* popup = item->parent();
+            if (!item->isVisible() || !popup || !popup->inherits("QQuickPopup") ||
                 popup->inherits("QQuickToolTip") || !popup->property("opened").toBool())
                 continue;
             constexpr int closeOnEscape = 0x10; // Popup.CloseOnEscape
-            if (popup->property("closePolicy").toInt() & closeOnEscape)
-                return popup;
+            if (!(popup->property("closePolicy").toInt() & closeOnEscape))
+                continue;
+            if (!top || item->z() >= topZ) {
+                top = popup;
+                topZ = item->z();
+            }
         }
     }
-    return nullptr;
+    return top;
 }
 
 } // namespace

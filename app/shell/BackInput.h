@@ -8,8 +8,8 @@ class Navigator;
 
 // The window's own "back" and "dismiss" inputs. The mouse's back button and Alt+Left return to
 // the previous page, as the app bar's arrow does, or close the playing page when it is up; with
-// another dialog open, or on the last page, they do nothing. Escape closes the top-most dialog
-// that lets it (one per press); panels and menus close on it by themselves before it gets here.
+// another dialog open, or on the last page, they do nothing. Escape closes one layer per press:
+// the top-most panel or menu, else the top dialog if it lets Escape close it.
 class BackInput : public QObject {
     Q_OBJECT
 
