@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QLoggingCategory>
-#include <QTimer>
 
 #include <qcorosignal.h>
 #include <qt6keychain/keychain.h>
@@ -17,21 +16,32 @@ namespace {
 // lasts; this is that thread. Ended (and so set back to none) when the application object goes.
 KeychainThread* processThread = nullptr;
 
-class Waiter : public QObject {
-    Q_OBJECT
-public:
-    bool settled = false;
-    void settle() {
-        if (settled)
-            return;
-        settled = true;
-        emit done();
+KeychainAnswer::Status statusOf(QKeychain::Error error) {
+    switch (error) {
+    case QKeychain::NoError:
+        return KeychainAnswer::Status::ok;
+    case QKeychain::EntryNotFound:
+        return KeychainAnswer::Status::notFound;
+    default:
+        return KeychainAnswer::Status::failed;
     }
-signals:
-    void done();
-};
+}
 
 } // namespace
+
+void KeychainAnswer::settle(Result result) {
+    if (_settled)
+        return;
+    _settled = true;
+    _result = std::move(result);
+    emit settled();
+}
+
+QCoro::Task<KeychainAnswer::Result> KeychainAnswer::wait(std::shared_ptr<KeychainAnswer> answer) {
+    if (!answer->isSettled())
+        co_await qCoro(answer.get(), &KeychainAnswer::settled);
+    co_return answer->result();
+}
 
 KeychainThread& KeychainThread::instance() {
     Q_ASSERT(QCoreApplication::instance() &&
@@ -70,52 +80,32 @@ KeychainThread::~KeychainThread() {
     delete _thread;
 }
 
-std::shared_ptr<KeychainThread::Pending>
-KeychainThread::start(std::function<QKeychain::Job*(QObject*)> make) {
-    auto pending = std::make_shared<Pending>();
-    // Runs on the keychain's thread. The answer goes back through this object, which lives on the
-    // application's thread and outlives the keychain's thread.
+std::shared_ptr<KeychainAnswer> KeychainThread::start(std::function<QKeychain::Job*(QObject*)> make) {
+    auto answer = std::make_shared<KeychainAnswer>();
+    // Only the application's thread touches the answer: the keychain's thread posts to it through
+    // this object. A weak hold, so an answer nobody waits for goes with its last holder.
+    const std::weak_ptr<KeychainAnswer> wanted = answer;
     QMetaObject::invokeMethod(
         _context,
-        [this, make = std::move(make), pending] {
+        [this, make = std::move(make), wanted] {
             QKeychain::Job* job = make(_context);
             job->setAutoDelete(true);
-            connect(job, &QKeychain::Job::finished, _context, [this, pending](QKeychain::Job* done) {
-                Answer answer;
-                answer.finished = true;
-                answer.error = int(done->error());
-                answer.errorString = done->errorString();
+            connect(job, &QKeychain::Job::finished, _context, [this, wanted](QKeychain::Job* done) {
+                KeychainAnswer::Result result;
+                result.status = statusOf(done->error());
+                result.errorString = done->errorString();
                 if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
-                    answer.text = read->textData();
+                    result.text = read->textData();
                 QMetaObject::invokeMethod(
                     this,
-                    [this, pending, answer = std::move(answer)] {
-                        pending->answer = answer;
-                        pending->settled = true;
-                        emit answered();
+                    [wanted, result = std::move(result)] {
+                        if (const std::shared_ptr<KeychainAnswer> answer = wanted.lock())
+                            answer->settle(result);
                     },
                     Qt::QueuedConnection);
             });
             job->start();
         },
         Qt::QueuedConnection);
-    return pending;
+    return answer;
 }
-
-QCoro::Task<KeychainThread::Answer> KeychainThread::answer(std::shared_ptr<Pending> job,
-                                                           std::chrono::milliseconds timeout) {
-    if (!job->settled) {
-        Waiter waiter;
-        connect(this, &KeychainThread::answered, &waiter, [&waiter, job] {
-            if (job->settled)
-                waiter.settle();
-        });
-        QTimer::singleShot(timeout, &waiter, [&waiter] { waiter.settle(); });
-        co_await qCoro(&waiter, &Waiter::done);
-    }
-    if (!job->settled)
-        co_return Answer{};
-    co_return job->answer;
-}
-
-#include "KeychainThread.moc"

@@ -6,13 +6,41 @@
 
 #include <qcorotask.h>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 
 namespace QKeychain {
 class Job;
 }
+
+// The answer to one keychain job, kept on the application's thread. It settles once; whoever
+// holds it may wait for it for as long as the keychain takes (a keyring that asks the user for
+// its password waits for the user).
+class KeychainAnswer : public QObject {
+    Q_OBJECT
+public:
+    enum class Status { ok, notFound, failed };
+    struct Result {
+        Status status = Status::failed;
+        QString errorString;
+        QString text; // what a read found
+    };
+
+    bool isSettled() const { return _settled; }
+    const Result& result() const { return _result; }
+    // Keeps the first result it is given and tells the waiting; later ones are ignored.
+    void settle(Result result);
+
+    // Completes with the result once it has settled.
+    static QCoro::Task<Result> wait(std::shared_ptr<KeychainAnswer> answer);
+
+signals:
+    void settled();
+
+private:
+    bool _settled = false;
+    Result _result;
+};
 
 // The system keychain's jobs run on a thread of their own: the keychain's library loads there
 // and its answers arrive there, so the thread that asks goes on meanwhile (reading the token at
@@ -24,32 +52,13 @@ class Job;
 class KeychainThread : public QObject {
     Q_OBJECT
 public:
-    // What a job ended with.
-    struct Answer {
-        bool finished = false; // false: no answer came in time
-        int error = 0;         // a QKeychain::Error
-        QString errorString;
-        QString text; // what a read found
-    };
-    // A job handed over to the thread. Its answer is kept here once it is back on the thread
-    // that gave the job; a job whose answer nobody waits for any more finishes unheard.
-    struct Pending {
-        bool settled = false;
-        Answer answer;
-    };
-
     // The process's keychain thread; made on first use (on the application's thread).
     static KeychainThread& instance();
 
     // Starts the job that `make` builds on the keychain's thread, as a child of the object it is
-    // handed there; the job deletes itself once it has finished.
-    std::shared_ptr<Pending> start(std::function<QKeychain::Job*(QObject* parent)> make);
-    // The answer of `job`; unfinished when none came within `timeout` from now.
-    QCoro::Task<Answer> answer(std::shared_ptr<Pending> job, std::chrono::milliseconds timeout);
-
-signals:
-    // Some job's answer has just been kept in its Pending.
-    void answered();
+    // handed there; the job deletes itself once it has finished. A job whose answer nobody holds
+    // any more finishes unheard.
+    std::shared_ptr<KeychainAnswer> start(std::function<QKeychain::Job*(QObject* parent)> make);
 
 private:
     KeychainThread();

@@ -16,13 +16,23 @@ class QSettings;
 // is read once when the store opens and is served from memory afterwards.
 class SharedUtil {
 public:
-    // Opens the store: reads the token from the keychain and moves a token left in the
-    // settings file by an older installation into the keychain. Completes with true; the
-    // store works (without a lasting token) even when no keychain is available.
+    // Opens the store at once; the keychain's answer about the token comes in the background,
+    // for as long as the keychain takes (a locked keyring asks the user). Until then the session
+    // in the settings file shows, and requests wait for the token (waitForToken). Once it is in:
+    // a session whose token cannot be read is dropped, and a token left in the settings file by
+    // an older installation moves into the keychain. The store works (without a lasting token)
+    // even when no keychain is available.
+    static void openNow();
+    // openNow(), then completes with true once the keychain has answered.
     static QCoro::Task<bool> open();
-    // Starts reading the token from the keychain, on the keychain's own thread, for the open()
+    // Completes once the keychain has answered about the stored token; at once when it has.
+    static QCoro::Task<> tokenSettled();
+    // What a request that carries the token waits: the keychain's answer, at most as long as the
+    // store allows (then it goes without the stored session).
+    static QCoro::Task<> waitForToken();
+    // Starts reading the token from the keychain, on the keychain's own thread, for the opening
     // that follows: the keychain answers while the program does other work. What the answer
-    // means (and what is logged about it) is still decided by open().
+    // means (and what is logged about it) is still decided by the opening.
     static void readAhead();
     static bool isOpen();
 

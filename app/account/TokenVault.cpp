@@ -12,11 +12,49 @@ const QString tokenKey = QStringLiteral("token");
 
 } // namespace
 
-QString TokenVault::serviceName() {
+QCoro::Task<TokenVault::ReadResult> TokenVault::read(std::shared_ptr<KeychainAnswer> started) {
+    if (!started)
+        started = startRead();
+    const KeychainAnswer::Result answer = co_await KeychainAnswer::wait(std::move(started));
+    ReadResult result;
+    switch (answer.status) {
+    case KeychainAnswer::Status::ok:
+        result.outcome = ReadOutcome::found;
+        result.token = answer.text;
+        break;
+    case KeychainAnswer::Status::notFound:
+        result.outcome = ReadOutcome::absent;
+        break;
+    case KeychainAnswer::Status::failed:
+        qCWarning(lcAccount) << "the system keychain is not available (" << answer.errorString
+                             << "); the session lasts for this run only";
+        break;
+    }
+    co_return result;
+}
+
+QCoro::Task<bool> TokenVault::write(QString token) {
+    const KeychainAnswer::Result answer = co_await KeychainAnswer::wait(startWrite(token));
+    const bool ok = answer.status == KeychainAnswer::Status::ok;
+    if (!ok)
+        qCWarning(lcAccount) << "the token could not be stored in the system keychain:" << answer.errorString;
+    co_return ok;
+}
+
+QCoro::Task<bool> TokenVault::erase() {
+    const KeychainAnswer::Result answer = co_await KeychainAnswer::wait(startErase());
+    const bool ok = answer.status != KeychainAnswer::Status::failed;
+    if (!ok)
+        qCWarning(lcAccount) << "the token could not be removed from the system keychain:"
+                             << answer.errorString;
+    co_return ok;
+}
+
+QString SystemTokenVault::serviceName() {
     return QStringLiteral("tavelo_pc");
 }
 
-std::shared_ptr<TokenVault::PendingRead> TokenVault::startRead() {
+std::shared_ptr<KeychainAnswer> SystemTokenVault::startRead() {
     return KeychainThread::instance().start([](QObject* parent) {
         auto* job = new QKeychain::ReadPasswordJob(serviceName(), parent);
         job->setKey(tokenKey);
@@ -24,58 +62,19 @@ std::shared_ptr<TokenVault::PendingRead> TokenVault::startRead() {
     });
 }
 
-QCoro::Task<TokenVault::ReadResult> TokenVault::read(std::shared_ptr<PendingRead> started,
-                                                     std::chrono::milliseconds timeout) {
-    if (!started)
-        started = startRead();
-    const KeychainThread::Answer answer =
-        co_await KeychainThread::instance().answer(std::move(started), timeout);
-    ReadResult result;
-    if (!answer.finished) {
-        qCWarning(lcAccount) << "the system keychain did not answer in time; the stored session is not used";
-        result.outcome = ReadOutcome::timedOut;
-        co_return result;
-    }
-    if (answer.error == QKeychain::NoError) {
-        result.outcome = ReadOutcome::found;
-        result.token = answer.text;
-    } else if (answer.error == QKeychain::EntryNotFound) {
-        result.outcome = ReadOutcome::absent;
-    } else {
-        qCWarning(lcAccount) << "the system keychain is not available (" << answer.errorString
-                             << "); the session lasts for this run only";
-    }
-    co_return result;
+std::shared_ptr<KeychainAnswer> SystemTokenVault::startWrite(const QString& token) {
+    return KeychainThread::instance().start([token](QObject* parent) {
+        auto* job = new QKeychain::WritePasswordJob(serviceName(), parent);
+        job->setKey(tokenKey);
+        job->setTextData(token);
+        return job;
+    });
 }
 
-QCoro::Task<bool> TokenVault::write(QString token) {
-    KeychainThread& keychain = KeychainThread::instance();
-    auto job = keychain.start([token = std::move(token)](QObject* parent) {
-        auto* write = new QKeychain::WritePasswordJob(serviceName(), parent);
-        write->setKey(tokenKey);
-        write->setTextData(token);
-        return write;
+std::shared_ptr<KeychainAnswer> SystemTokenVault::startErase() {
+    return KeychainThread::instance().start([](QObject* parent) {
+        auto* job = new QKeychain::DeletePasswordJob(serviceName(), parent);
+        job->setKey(tokenKey);
+        return job;
     });
-    const KeychainThread::Answer answer = co_await keychain.answer(std::move(job), std::chrono::seconds(10));
-    const bool ok = answer.finished && answer.error == QKeychain::NoError;
-    if (!ok)
-        qCWarning(lcAccount) << "the token could not be stored in the system keychain:"
-                             << (answer.finished ? answer.errorString : QStringLiteral("no answer"));
-    co_return ok;
-}
-
-QCoro::Task<bool> TokenVault::erase() {
-    KeychainThread& keychain = KeychainThread::instance();
-    auto job = keychain.start([](QObject* parent) {
-        auto* erase = new QKeychain::DeletePasswordJob(serviceName(), parent);
-        erase->setKey(tokenKey);
-        return erase;
-    });
-    const KeychainThread::Answer answer = co_await keychain.answer(std::move(job), std::chrono::seconds(10));
-    const bool ok =
-        answer.finished && (answer.error == QKeychain::NoError || answer.error == QKeychain::EntryNotFound);
-    if (!ok)
-        qCWarning(lcAccount) << "the token could not be removed from the system keychain:"
-                             << (answer.finished ? answer.errorString : QStringLiteral("no answer"));
-    co_return ok;
 }

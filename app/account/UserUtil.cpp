@@ -3,6 +3,7 @@
 #include "account/SharedUtil.h"
 #include "kit/Navigator.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 namespace {
@@ -20,7 +21,20 @@ UserUtil::UserUtil(kit::Navigator& navigator, QObject* parent)
     : QObject(parent)
     , _navigator(navigator)
     , _userId(SharedUtil::getString(SharedKey::userId, QString()))
-    , _cover(SharedUtil::getString(SharedKey::cover, QString())) {}
+    , _cover(SharedUtil::getString(SharedKey::cover, QString())) {
+    _followStoredSession();
+}
+
+QCoro::Task<> UserUtil::_followStoredSession() {
+    // The session of the settings file shows at once; the keychain may answer later that its
+    // token is gone, and the session with it.
+    const QPointer<UserUtil> self(this);
+    co_await SharedUtil::tokenSettled();
+    if (!self)
+        co_return;
+    self->_setCover(SharedUtil::getString(SharedKey::cover, QString()));
+    self->_setUserId(SharedUtil::getString(SharedKey::userId, QString()));
+}
 
 UserUtil* UserUtil::create(QQmlEngine*, QJSEngine*) {
     UserUtil* registered = &session();

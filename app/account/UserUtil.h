@@ -55,6 +55,7 @@ signals:
     void coverChanged();
 
 private:
+    QCoro::Task<> _followStoredSession();
     void _setUserId(const QString& value);
     void _setCover(const QString& value);
 

@@ -38,6 +38,8 @@ void BaseApiProvider::addCommonMembers(OrderedJson& body, const UserUtil& sessio
 
 QCoro::Task<QJsonObject> BaseApiProvider::send(std::shared_ptr<ApiHttpClient> http, UserUtil& session,
                                                QString path, OrderedJson body) {
+    // The stored session's token may still be on its way from the keychain.
+    co_await SharedUtil::waitForToken();
     addCommonMembers(body, session);
     const HttpOutcome outcome = co_await http->post(path, body.toJson());
     co_return readReply(outcome, session);

@@ -1,7 +1,8 @@
 #include "base/NowPlaying.h"
 
-NowPlaying::NowPlaying(QObject* parent)
-    : QObject(parent) {}
+NowPlaying::NowPlaying(QString placeholderCover, QObject* parent)
+    : QObject(parent)
+    , _placeholderCover(std::move(placeholderCover)) {}
 
 void NowPlaying::set(const QString& songId, const QString& name, const QString& singer,
                      const QString& cover) {

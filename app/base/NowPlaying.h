@@ -13,9 +13,13 @@ class NowPlaying : public QObject {
     Q_PROPERTY(QString name READ name NOTIFY changed)
     Q_PROPERTY(QString singer READ singer NOTIFY changed)
     Q_PROPERTY(QString cover READ cover NOTIFY changed)
+    // The picture shown while no song is chosen: the play service's placeholder song's.
+    Q_PROPERTY(QString placeholderCover READ placeholderCover CONSTANT)
 
 public:
-    explicit NowPlaying(QObject* parent = nullptr);
+    explicit NowPlaying(QString placeholderCover = {}, QObject* parent = nullptr);
+
+    QString placeholderCover() const { return _placeholderCover; }
 
     bool hasSong() const { return !_songId.isEmpty(); }
     QString songId() const { return _songId; }
@@ -31,6 +35,7 @@ signals:
     void changed();
 
 private:
+    const QString _placeholderCover;
     QString _songId;
     QString _name;
     QString _singer;

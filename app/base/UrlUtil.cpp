@@ -1,5 +1,7 @@
 #include "base/UrlUtil.h"
 
+#include "base/Strings.h"
+#include "base/UiDoors.h"
 #include "base/UrlOpener.h"
 #include "kit/ServiceRegistry.h"
 
@@ -29,10 +31,13 @@ bool UrlUtil::openWeb(const QUrl& url) {
     UrlOpener* opener = kit::ServiceRegistry::current().find<UrlOpener>();
     if (!opener) {
         qCWarning(lcBase) << "no browser to open the address in";
+        UiDoors::current().toast(Strings::tr(QStringLiteral("failed")));
         return false;
     }
     if (!opener->open(url)) {
+        // A link that does nothing visible looks broken: say that it failed.
         qCWarning(lcBase) << "the browser could not be opened";
+        UiDoors::current().toast(Strings::tr(QStringLiteral("failed")));
         return false;
     }
     return true;

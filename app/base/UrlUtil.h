@@ -10,8 +10,8 @@ class UrlUtil {
 public:
     // True when `text` parses as an absolute http(s) address with a host.
     static bool isWebAddress(const QString& text);
-    // Opens a web address; anything else is refused and logged, as is an address while no
-    // browser is registered. Returns whether the address was handed to the browser.
+    // Opens a web address; anything else is refused and logged. When no browser can be asked,
+    // the user sees a toast. Returns whether the address was handed to the browser.
     static bool openWeb(const QUrl& url);
     static bool openWeb(const QString& text) { return openWeb(QUrl(text)); }
 };

@@ -45,7 +45,11 @@ public:
     void initMediaEngine() override { services::initMediaEngine(); }
     QCoro::Task<bool> openObjectStore() override { return services::openObjectStore(); }
     QCoro::Task<bool> startMediaSession() override { return services::startMediaSession(); }
-    QCoro::Task<bool> openSettings() override { return SharedUtil::open(); }
+    QCoro::Task<bool> openSettings() override {
+        // The window does not wait for the keychain: the requests that carry the token do.
+        SharedUtil::openNow();
+        co_return true;
+    }
     bool showRoot() override {
         services::registerViewServices();
         registerApi(kit::ServiceRegistry::current(), kit::ServiceRegistry::current().get<UserUtil>());

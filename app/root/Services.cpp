@@ -64,6 +64,12 @@ private:
     PlayObservers _observers;
 };
 
+// The placeholder song's picture, in the playing bar and the rail. Bundled: the frame shows it
+// before the user has agreed to anything being loaded from the service.
+QUrl noSongPicture() {
+    return QUrl(QStringLiteral("qrc:/qt/qml/Tavelo/Shell/images/no-song.png"));
+}
+
 std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
     const SharedPlaySettings stored;
     PlayService::Dependencies deps;
@@ -77,13 +83,14 @@ std::unique_ptr<PlayService> makePlayService(kit::ServiceRegistry& registry) {
     // Only this service writes the mode; an unknown text is read as the first mode.
     deps.playMode = playModeFromText(stored.playMode()).value_or(PlayMode::loop);
     deps.volume = stored.volume();
-    deps.defaultPicture = HostConfig::staticUrl(QStringLiteral("/staticweb/img/mindex-bg.jpg"));
+    deps.defaultPicture = noSongPicture();
     auto service = std::make_unique<PlayService>(deps);
     // The followers listen before anything happens: the restored queue is stored and published
-    // like any other.
+    // like any other. The desktop fetches a media item's picture itself: it gets the service's.
     PlayServiceFollowers* followers = registry.put<PlayServiceFollowers>(
-        std::make_unique<PlayServiceFollowers>(*service, registry.get<RealmDB>(), registry.find<NowPlaying>(),
-                                               deps.defaultPicture),
+        std::make_unique<PlayServiceFollowers>(
+            *service, registry.get<RealmDB>(), registry.find<NowPlaying>(),
+            HostConfig::staticUrl(QStringLiteral("/staticweb/img/mindex-bg.jpg"))),
         QString(), true);
     service->start();
     service->restore(followers->queueStore().playingSongs(), followers->settings().playingSongId());
@@ -129,7 +136,7 @@ void registerViewServices() {
 
 void registerShell(kit::ServiceRegistry& registry) {
     ToastHost* toasts = registry.put(std::make_unique<ToastHost>(), QString(), true);
-    registry.put(std::make_unique<NowPlaying>(), QString(), true);
+    registry.put(std::make_unique<NowPlaying>(noSongPicture().toString()), QString(), true);
     // The one converter for what leaves the window: accessible names and the clipboard.
     registry.put(std::make_unique<MenkExport>(), QString(), true);
     registry.put(std::make_unique<PrivacyConsent>(), QString(), true);

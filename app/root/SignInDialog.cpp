@@ -31,12 +31,17 @@ QCoro::Task<> SignInDialog::open() {
     }
     QPointer<LoginController> controller = BaseController::put(_makeController());
     kit::Navigator* navigator = &kit::ServiceRegistry::current().get<kit::Navigator>();
-    const auto close = [navigator] { navigator->closeDialog(); };
-    QObject::connect(controller, &LoginController::signedIn, navigator, close);
-    QObject::connect(controller, &LoginController::dismissed, navigator, close);
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())}};
-    co_await navigator->dialog(component(), properties, true, kit::DialogLook{barrierOpacity, fadeInMs});
+    kit::DialogLook look;
+    look.barrierOpacity = barrierOpacity;
+    look.fadeInMs = fadeInMs;
+    const kit::DialogHandle dialog = navigator->openDialog(component(), properties, true, look);
+    // This dialog, not the top-most one: a message may have opened above it meanwhile.
+    const auto close = [navigator, dialog] { navigator->closeDialog(dialog); };
+    QObject::connect(controller, &LoginController::signedIn, navigator, close);
+    QObject::connect(controller, &LoginController::dismissed, navigator, close);
+    co_await dialog.result();
     // Released with the dialog: its clean-up stops the heartbeat and closes the socket.
     if (controller && registry.find<LoginController>() == controller)
         registry.remove<LoginController>();

@@ -1,11 +1,13 @@
 #include "screens/JumpNavigation.h"
 
 #include "account/UserUtil.h"
+#include "base/UiDoors.h"
 #include "base/UrlUtil.h"
 #include "playback/PlayService.h"
 #include "screens/ScreensLog.h"
 #include "shell/TaveloPage.h"
 
+#include <QPointer>
 #include <QUrl>
 
 namespace {
@@ -28,6 +30,23 @@ void openInBrowser(const QString& address) {
         return;
     }
     UrlUtil::openWeb(QUrl(address.trimmed(), QUrl::StrictMode));
+}
+
+// A page of the signed-in user's: signed out, the sign-in dialog comes first, as the route guard
+// does, and the page opens only if the user signed in there.
+QCoro::Task<> openForUser(const UserUtil& session, QString address) {
+    // Nobody is asked to sign in for a link that would not be opened.
+    if (!UrlUtil::isWebAddress(address)) {
+        qCInfo(lcScreens) << "link is not a web address; not opened";
+        co_return;
+    }
+    const QPointer<const UserUtil> user(&session);
+    if (session.userId().isEmpty())
+        co_await UiDoors::current().login();
+    if (!user || user->userId().isEmpty())
+        co_return;
+    openInBrowser(address + QStringLiteral("?userid=") +
+                  QString::fromLatin1(QUrl::toPercentEncoding(user->userId())));
 }
 
 } // namespace
@@ -59,9 +78,7 @@ void JumpNavigation::jump(const JumpBo& link) const {
     if (link.weburl && link.weburl->contains(QLatin1String("http")))
         openInBrowser(*link.weburl);
     if (link.url && link.url->contains(QLatin1String("http"))) {
-        const QString userId = _session.userId();
-        if (!userId.isEmpty())
-            openInBrowser(*link.url + QStringLiteral("?userid=") +
-                          QString::fromLatin1(QUrl::toPercentEncoding(userId)));
+        QCoro::Task<> started = openForUser(_session, *link.url);
+        Q_UNUSED(started);
     }
 }

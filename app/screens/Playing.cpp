@@ -23,13 +23,17 @@ void Playing::_setPlayingShowing(bool showing) {
 
 void Playing::show() {
     if (_navigator.dialogCount() > 0) {
-        if (_controller) {
-            _controller->collapse();
-            _setPlayingShowing(false);
-        }
+        _collapse();
         return;
     }
     _open();
+}
+
+void Playing::_collapse() {
+    if (_controller) {
+        _controller->collapse();
+        _setPlayingShowing(false);
+    }
 }
 
 QCoro::Task<> Playing::_open() {
@@ -43,6 +47,12 @@ QCoro::Task<> Playing::_open() {
     // Transparent: the page itself covers the window once it has slid up.
     kit::DialogLook look;
     look.barrierOpacity = 0;
+    // Escape and the back inputs slide it away, as its collapse button does.
+    look.onEscape = [self] {
+        if (self)
+            self->_collapse();
+    };
+    look.closesOnBack = true;
     kit::Navigator& navigator = _navigator;
     co_await navigator.dialog(screenComponent(ScreenComponent::PlayingPage), properties, false, look);
     if (!self)

@@ -48,6 +48,8 @@ signals:
 
 private:
     QCoro::Task<> _open();
+    // Slides the open page away.
+    void _collapse();
     void _setPlayingShowing(bool showing);
 
     kit::Navigator& _navigator;

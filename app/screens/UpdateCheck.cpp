@@ -84,8 +84,11 @@ QCoro::Task<> UpdateCheck::openUpdate(QString address, bool closable) {
     const QVariantMap properties{
         {QStringLiteral("controller"), QVariant::fromValue<QObject*>(controller.data())},
         {QStringLiteral("closable"), closable}};
+    // Escape does what its close button does; an update that must be taken has neither.
+    kit::DialogLook look;
+    look.escapeCloses = closable;
     kit::Navigator& navigator = _navigator;
-    co_await navigator.dialog(updateComponent(), properties, false);
+    co_await navigator.dialog(updateComponent(), properties, false, look);
     // The controller goes with this check: while it is there, so is the check.
     if (controller && _update.get() == controller) {
         _update->onClose();

@@ -6,8 +6,10 @@ namespace kit {
 class Navigator;
 }
 
-// The window's own "back" inputs: the mouse's back button and Alt+Left return to the previous
-// page, as the app bar's arrow does. Nothing happens while a dialog is open or on the last page.
+// The window's own "back" and "dismiss" inputs. The mouse's back button and Alt+Left return to
+// the previous page, as the app bar's arrow does, or close the playing page when it is up; with
+// another dialog open, or on the last page, they do nothing. Escape closes one layer per press:
+// the top-most panel or menu, else the top dialog if it lets Escape close it.
 class BackInput : public QObject {
     Q_OBJECT
 
@@ -16,6 +18,7 @@ public:
 
     // Whether `event` is a back input (handled or not).
     static bool isBack(const QEvent* event);
+    static bool isEscape(const QEvent* event);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -56,22 +56,23 @@ Rectangle {
         font.weight: Font.Medium
     }
 
-    // Kept 16 below the top edge, clear of the window buttons.
+    // Wholly below the window's title strip (32 high from the same top edge), whose close
+    // button lies right above it: a click on the icon never reaches that button.
     Item {
         id: help
         objectName: "helpButton"
         anchors.right: parent.right
         anchors.rightMargin: 2
         anchors.top: parent.top
-        anchors.topMargin: 16
+        anchors.topMargin: 32
         anchors.bottom: parent.bottom
         width: 40
 
         Rectangle {
             anchors.centerIn: parent
-            width: 34
-            height: 34
-            radius: 17
+            width: 24
+            height: 24
+            radius: 12
             color: helpHover.hovered ? "#0f000000" : "transparent"
         }
         Text {

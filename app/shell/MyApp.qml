@@ -4,7 +4,7 @@ import Tavelo.Shell
 import Tavelo.WindowFrame
 
 // The root: the pages inside the page frame, dialogs in the overlay above them, the window's
-// title strip above those, and the toasts over everything.
+// title strip and its resizing edges above those, and the toasts over everything.
 //
 // The page background is the window's own colour (MyApp::show), which the renderer clears the
 // window to: no item paints every pixel of every frame again.
@@ -47,13 +47,6 @@ Item {
         scaffoldLoader.active = true
     }
 
-    // Under the dialogs: a modal dialog's barrier takes every click, at the edges too.
-    ResizeFrame {
-        objectName: "resizeFrame"
-        anchors.fill: parent
-        visible: !WindowFrame.maximized
-    }
-
     Item {
         id: overlayHost
         objectName: "overlayHost"
@@ -72,6 +65,14 @@ Item {
         anchors.right: parent.right
         anchors.margins: 1
         height: 32
+    }
+
+    // The window's edges belong to the window too, above the title strip and any dialog: a press
+    // anywhere in the strip along an edge resizes, as on any other window.
+    ResizeFrame {
+        objectName: "resizeFrame"
+        anchors.fill: parent
+        visible: !WindowFrame.maximized
     }
 
     ToastLayer {

@@ -71,7 +71,7 @@ Rectangle {
                 width: 40
                 height: 40
                 radius: 8
-                source: NowPlaying.cover
+                source: NowPlaying.hasSong ? NowPlaying.cover : NowPlaying.placeholderCover
 
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor

@@ -40,7 +40,16 @@ QCoro::Task<> TaveloPage::to(kit::RouteParameters parameters) const {
         if (!UserUtil::isLogin())
             co_return;
     }
-    kit::ServiceRegistry::current().get<kit::Navigator>().push(path, parameters);
+    kit::Navigator& navigator = kit::ServiceRegistry::current().get<kit::Navigator>();
+    // The tabs are the roots of the pages opened from them: going to one that is open already
+    // returns to it, so the home page stays at the bottom and back never walks a reordered stack.
+    const QList<TaveloTab> tabs = TaveloTab::values();
+    const bool tab = std::any_of(tabs.begin(), tabs.end(),
+                                 [&path](const TaveloTab& tab) { return tab.page().path() == path; });
+    if (tab)
+        navigator.returnTo(path, parameters);
+    else
+        navigator.push(path, parameters);
 }
 
 void TaveloPage::close(const kit::RouteParameters& parameters) const {

@@ -7,15 +7,15 @@
 #include <QQuickItem>
 #include <QUrlQuery>
 
+#include <algorithm>
+
 #include <qcorosignal.h>
 
 Q_DECLARE_LOGGING_CATEGORY(lcKit)
 
 namespace kit {
 
-namespace {
-
-// Signals the end of one dialog to the coroutine that waits for it.
+// Signals the end of one dialog to whoever waits for it.
 class DialogWaiter : public QObject {
     Q_OBJECT
 public:
@@ -24,6 +24,8 @@ public:
 signals:
     void done();
 };
+
+namespace {
 
 QQuickItem* createItem(QQmlEngine* engine, const QUrl& url, QQuickItem* parent,
                        const QVariantMap& properties) {
@@ -73,9 +75,24 @@ void fill(QQuickItem* item, QQuickItem* parent) {
 struct Navigator::Dialog {
     QUrl component;
     bool barrierDismissible = true;
+    DialogLook look;
     QPointer<QQuickItem> barrier;
     std::shared_ptr<DialogWaiter> waiter = std::make_shared<DialogWaiter>();
 };
+
+bool DialogHandle::isOpen() const {
+    return _waiter && !_waiter->finished;
+}
+
+QCoro::Task<QVariant> DialogHandle::result() const {
+    // Held here: the handle may go before the dialog closes.
+    const std::shared_ptr<DialogWaiter> waiter = _waiter;
+    if (!waiter)
+        co_return QVariant();
+    if (!waiter->finished)
+        co_await qCoro(waiter.get(), &DialogWaiter::done);
+    co_return waiter->result;
+}
 
 Navigator::Navigator(ServiceRegistry& registry, QObject* parent)
     : QObject(parent)
@@ -170,6 +187,22 @@ bool Navigator::push(const QString& path, const RouteParameters& parameters) {
     return true;
 }
 
+bool Navigator::returnTo(const QString& path, const RouteParameters& parameters) {
+    const QString name = routeName(path, parameters);
+    const auto open = std::find_if(_stack.begin(), _stack.end(),
+                                   [&name](const Route& route) { return route.name == name; });
+    if (open == _stack.end())
+        return push(path, parameters);
+    const std::size_t keep = std::size_t(std::distance(_stack.begin(), open)) + 1;
+    if (keep == _stack.size())
+        return true;
+    while (_stack.size() > keep)
+        _popTop();
+    _showTopOnly();
+    emit currentChanged();
+    return true;
+}
+
 bool Navigator::offAll(const QString& name) {
     while (!_dialogs.empty())
         _finishDialog(_dialogs.size() - 1, {});
@@ -254,9 +287,16 @@ void Navigator::_showTopOnly() {
 
 QCoro::Task<QVariant> Navigator::dialog(const QUrl& component, const QVariantMap& properties,
                                         bool barrierDismissible, DialogLook look) {
+    const DialogHandle handle = openDialog(component, properties, barrierDismissible, std::move(look));
+    co_return co_await handle.result();
+}
+
+DialogHandle Navigator::openDialog(const QUrl& component, const QVariantMap& properties,
+                                   bool barrierDismissible, DialogLook look) {
     auto entry = std::make_shared<Dialog>();
     entry->component = component;
     entry->barrierDismissible = barrierDismissible;
+    entry->look = look;
     if (_overlayHost) {
         if (QQmlEngine* engine = qmlEngine(_overlayHost)) {
             entry->barrier = createItem(
@@ -282,16 +322,43 @@ QCoro::Task<QVariant> Navigator::dialog(const QUrl& component, const QVariantMap
     }
     _dialogs.push_back(entry);
     emit dialogsChanged();
-
-    std::shared_ptr<DialogWaiter> waiter = entry->waiter;
-    if (!waiter->finished)
-        co_await qCoro(waiter.get(), &DialogWaiter::done);
-    co_return waiter->result;
+    return DialogHandle(entry->waiter);
 }
 
 void Navigator::closeDialog(const QVariant& result) {
     if (!_dialogs.empty())
         _finishDialog(_dialogs.size() - 1, result);
+}
+
+bool Navigator::closeDialog(const DialogHandle& handle, const QVariant& result) {
+    for (std::size_t i = _dialogs.size(); i-- > 0;) {
+        if (_dialogs[i]->waiter == handle._waiter) {
+            _finishDialog(i, result);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Navigator::escape() {
+    if (_dialogs.empty())
+        return false;
+    const std::shared_ptr<Dialog> top = _dialogs.back();
+    if (top->look.onEscape) {
+        // It may close itself at once, or open something above itself: both are its own doing.
+        top->look.onEscape();
+        return true;
+    }
+    if (!top->look.escapeCloses.value_or(top->barrierDismissible))
+        return false;
+    _finishDialog(_dialogs.size() - 1, {});
+    return true;
+}
+
+bool Navigator::backInput() {
+    if (_dialogs.empty())
+        return back();
+    return _dialogs.back()->look.closesOnBack && escape();
 }
 
 void Navigator::barrierTapped() {

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QQmlEngine;
@@ -35,12 +36,42 @@ struct RoutePage {
     bool framed = true;
 };
 
-// How a dialog's barrier looks and how the dialog comes in.
+// How a dialog's barrier looks, how the dialog comes in, and what the user's Escape and back
+// inputs do to it while it is the top-most dialog.
 struct DialogLook {
     // Opacity of the black barrier behind the dialog.
     qreal barrierOpacity = 0.4;
     // The barrier and the dialog fade in together over this time (0: at once).
     int fadeInMs = 0;
+    // Whether Escape closes the dialog (with no value); unset: whenever a click on its barrier
+    // would. A dialog that must be answered sets false.
+    std::optional<bool> escapeCloses = std::nullopt;
+    // Runs instead of closing on Escape: a dialog that leaves in its own way (a page that slides
+    // away first) closes itself once it has.
+    std::function<void()> onEscape = {};
+    // The back inputs (the mouse's back button, Alt+Left) do what Escape does: a dialog that
+    // stands in for a page.
+    bool closesOnBack = false;
+};
+
+class DialogWaiter;
+
+// One dialog as its opener holds it: to wait for the value it is closed with, and to close that
+// very dialog, wherever it is among the open ones.
+class DialogHandle {
+public:
+    DialogHandle() = default;
+
+    bool isOpen() const;
+    // Completes with the value the dialog is closed with (null when dismissed); at once when it
+    // is closed already.
+    QCoro::Task<QVariant> result() const;
+
+private:
+    friend class Navigator;
+    explicit DialogHandle(std::shared_ptr<DialogWaiter> waiter)
+        : _waiter(std::move(waiter)) {}
+    std::shared_ptr<DialogWaiter> _waiter;
 };
 
 // Named routes with query parameters, a page stack, modal dialogs with a result value, and an
@@ -82,8 +113,11 @@ public:
     // Opens a route by name ("/singer?id=5") or by path and parameters. False when no such route.
     // A route of the same name that is already on the stack is moved to the top, page and
     // controller as they are: the current one stays, without a reload.
-    bool push(const QString& name);
+    Q_INVOKABLE bool push(const QString& name);
     bool push(const QString& path, const RouteParameters& parameters);
+    // Opens a route like push, except that a route already on the stack is returned to: the pages
+    // above it close, and the order of the rest stays as it was (the rail's tabs).
+    bool returnTo(const QString& path, const RouteParameters& parameters = {});
     // Empties the stack (and closes open dialogs), then opens the route.
     bool offAll(const QString& name);
     // Closes the page of route `name` wherever it is on the stack (its thing is gone, e.g. a
@@ -99,10 +133,23 @@ public:
     // Shows a modal dialog and completes with the value it is closed with (null when dismissed).
     QCoro::Task<QVariant> dialog(const QUrl& component, const QVariantMap& properties = {},
                                  bool barrierDismissible = true, DialogLook look = {});
+    // Shows a modal dialog; the handle waits for it and closes it.
+    DialogHandle openDialog(const QUrl& component, const QVariantMap& properties = {},
+                            bool barrierDismissible = true, DialogLook look = {});
     // Closes the top dialog with a value.
     Q_INVOKABLE void closeDialog(const QVariant& result = {});
+    // Closes the dialog of `handle` with a value, whether or not others were opened above it.
+    // False when it is closed already.
+    bool closeDialog(const DialogHandle& handle, const QVariant& result = {});
     // The barrier behind the top dialog was clicked.
     Q_INVOKABLE void barrierTapped();
+
+    // The user's Escape: the top dialog does what its look says. False when there is no dialog
+    // or it stays.
+    bool escape();
+    // The user's back inputs: with no dialog open, the previous page; with the top dialog one
+    // that closes on back, what Escape does to it. False when nothing happened.
+    bool backInput();
 
     // The root hands over where pages and overlays are drawn.
     Q_INVOKABLE void attach(QQuickItem* pageHost, QQuickItem* overlayHost);

@@ -140,6 +140,10 @@ private slots:
             QCOMPARE(status, 200);
         }
 
+        // What the stand-in service hears from this start only.
+        _server.control("DELETE", QStringLiteral("log"), {}, &status);
+        QCOMPARE(status, 200);
+
         TaveloRun app;
         TaveloRun::Options options;
         options.program = QStringLiteral(TAVELO_PROGRAM);
@@ -172,6 +176,15 @@ private slots:
                 QVERIFY2(restsFor3s(app), "drawing under the privacy dialog");
             // Once it has rested: the probe lists the dialog's button before its first frame.
             _x.grab().save(shotPath(QStringLiteral("privacy")));
+            // Nothing at all is asked of the service before the user agrees: no page, no
+            // picture, no update check.
+            const QJsonArray heard =
+                _server.control("GET", QStringLiteral("log")).value(QStringLiteral("requests")).toArray();
+            QStringList paths;
+            for (const QJsonValue& request : heard)
+                paths << request.toObject().value(QStringLiteral("target")).toString();
+            QVERIFY2(heard.isEmpty(),
+                     qPrintable(QStringLiteral("asked before consent: ") + paths.join(u' ')));
             QVERIFY(_x.click(agree->center()));
             QTRY_VERIFY_WITH_TIMEOUT(!app.showsItem(QStringLiteral("agreeButton")), 10000);
         } else {

@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QQmlEngine>
+#include <QQuickItem>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -101,6 +102,35 @@ private slots:
             QVERIFY2(object, name);
             QVERIFY2(seen(uri, name) == object, name);
         }
+    }
+
+    // Nothing is fetched from the service before the user has agreed to it: the song picture of
+    // the rail and of the playing bar, while nothing is chosen, is one bundled picture.
+    void theFrameShowsTheBundledPictureWhileNoSongIsChosen() {
+        auto frame = std::make_unique<WindowFrame>();
+        MainWindow window;
+        QVERIFY(window.create(QStringLiteral("Tavelo"), QPoint(10, 10), QSize(1280, 720), *frame));
+        const std::unique_ptr<AppRun> run = runApp(window.view(), std::move(frame), {});
+        QTRY_VERIFY_WITH_TIMEOUT(window.view().isVisible(), 10000);
+        const auto item = [&window](const QString& name) -> QQuickItem* {
+            QList<QQuickItem*> todo{window.view().contentItem()};
+            while (!todo.isEmpty()) {
+                QQuickItem* next = todo.takeFirst();
+                if (next->objectName() == name && next->isVisible())
+                    return next;
+                todo << next->childItems();
+            }
+            return nullptr;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(item(QStringLiteral("railCover")) && item(QStringLiteral("playingCover")),
+                                 10000);
+        QQuickItem* rail = item(QStringLiteral("railCover"));
+        QQuickItem* bar = item(QStringLiteral("playingCover"));
+        QTRY_VERIFY(!bar->property("image").toString().isEmpty());
+        const QUrl picture(bar->property("image").toString());
+        QCOMPARE(picture.scheme(), QStringLiteral("qrc"));
+        QCOMPARE(QUrl(rail->property("source").toString()), picture);
+        QTRY_VERIFY_WITH_TIMEOUT(rail->property("ready").toBool(), 5000);
     }
 
     void exitCodes_data() {

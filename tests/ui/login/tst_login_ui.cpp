@@ -7,6 +7,7 @@
 #include "account/SharedUtil.h"
 #include "account/UserUtil.h"
 #include "account/login/LoginController.h"
+#include "base/Strings.h"
 #include "base/UiDoors.h"
 #include "kit/Navigator.h"
 #include "kit/ServiceRegistry.h"
@@ -120,6 +121,39 @@ private slots:
         scene.save(QStringLiteral("login-signed-in"));
     }
 
+    // A sign-in closes its own dialog wherever it is among the open ones: a message that opened
+    // above it stays, unanswered.
+    void signInClosesItsOwnDialogUnderAMessage() {
+        UserUtil::logoutMute();
+        AppScene scene;
+        QVERIFY(scene.start(pages()));
+        kit::ServiceRegistry::current().put<SignInDoor>(std::make_unique<SignInDialog>());
+        QCoro::Task<> opening = UiDoors::current().login();
+        QTRY_VERIFY(kit::ServiceRegistry::current().find<LoginController>());
+        auto* controller = kit::ServiceRegistry::current().find<LoginController>();
+        QTRY_COMPARE(sockets().size(), 1);
+        std::optional<QVariant> answer;
+        auto show = [&answer]() -> QCoro::Task<> {
+            answer = co_await GetUtil::defaultMongolDialog(Strings::tr(QStringLiteral("system_error")));
+        };
+        QCoro::Task<> message = show();
+        QTRY_COMPARE(testsupport::navigator()->dialogCount(), 2);
+
+        _server.control("POST", QStringLiteral("login"), {{"action", "scan"}, {"user", "9001"}});
+        QTRY_COMPARE(controller->step(), 1);
+        _server.control("POST", QStringLiteral("login"), {{"action", "confirm"}});
+        QTRY_COMPARE(testsupport::session()->userId(), QStringLiteral("9001"));
+        QTRY_VERIFY(!kit::ServiceRegistry::current().find<LoginController>());
+        QTRY_VERIFY(scene.findVisible(QStringLiteral("codeBox")).isEmpty());
+        QCOMPARE(testsupport::navigator()->dialogCount(), 1);
+        QVERIFY(!answer.has_value());
+        QVERIFY(!scene.findVisible(QStringLiteral("dialogContent")).isEmpty());
+        scene.save(QStringLiteral("login-closed-under-message"));
+        QTest::keyClick(&scene.view(), Qt::Key_Escape);
+        QTRY_VERIFY(answer.has_value());
+        QCOMPARE(testsupport::navigator()->dialogCount(), 0);
+    }
+
     void reopenedDialogStartsUnticked() {
         UserUtil::logoutMute();
         AppScene scene;
@@ -132,9 +166,9 @@ private slots:
             QVERIFY(!controller->agreed());
             controller->setAgreed(true);
             QTRY_COMPARE(sockets().size(), 1);
-            // A click beside the dialog closes it and its socket.
+            // A click beside the dialog closes it and its socket (inside the window's resizing edge).
             QTest::qWait(350);
-            scene.click(QPointF(880 - 5, 670 - 5));
+            scene.click(QPointF(880 - 20, 670 - 20));
             QTRY_COMPARE(testsupport::navigator()->dialogCount(), 0);
             QTRY_COMPARE(sockets().size(), 0);
         }

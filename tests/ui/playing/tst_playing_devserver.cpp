@@ -161,7 +161,9 @@ private slots:
         const QRectF track = scene.sceneRect(volume);
         scene.click(QPointF(track.center().x(), track.center().y()));
         QVERIFY(std::abs(service->volume() - 0.5) < 0.15);
-        scene.click(QPointF(300, 200));
+        // Beside the panel, on the top bar: a press on the page would also reach what lies under it
+        // (a banner that asks for a sign-in).
+        scene.click(QPointF(300, 45));
 
         // The page: the lyrics follow the song.
         scene.click(barItem(scene, QStringLiteral("playingCover")));

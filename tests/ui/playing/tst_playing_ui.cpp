@@ -388,6 +388,50 @@ private slots:
         QTRY_VERIFY(!page->playingShowing());
     }
 
+    // Escape, Alt+Left and the mouse's back button slide the playing page away, as its collapse
+    // control does; a panel open on it closes first, one per press.
+    void escapeAndBackLeaveThePage_data() {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("panelOpen");
+        QTest::newRow("Escape") << "escape" << false;
+        QTest::newRow("Alt+Left") << "alt-left" << false;
+        QTest::newRow("the mouse's back button") << "mouse-back" << false;
+        QTest::newRow("Escape over the queue panel") << "escape" << true;
+    }
+    void escapeAndBackLeaveThePage() {
+        QFETCH(QString, input);
+        QFETCH(bool, panelOpen);
+        AppScene scene;
+        QVERIFY(startScene(scene));
+        playing();
+        QVERIFY(openPage(scene));
+        Playing* page = &kit::ServiceRegistry::current().get<Playing>();
+        if (panelOpen) {
+            scene.click(barItem(scene, QStringLiteral("queueButton")));
+            QTRY_VERIFY(!scene.findVisible(QStringLiteral("playingList")).isEmpty());
+            // Each press closes one panel, the page stays.
+            for (qsizetype open = scene.findVisible(QStringLiteral("playingList")).size(); open > 0; --open) {
+                QTest::keyClick(&scene.view(), Qt::Key_Escape);
+                QTRY_COMPARE(scene.findVisible(QStringLiteral("playingList")).size(), open - 1);
+                QTest::qWait(100);
+                QVERIFY(page->playingShowing());
+                QCOMPARE(testsupport::navigator()->dialogCount(), 1);
+            }
+        }
+        if (input == QLatin1String("escape"))
+            QTest::keyClick(&scene.view(), Qt::Key_Escape);
+        else if (input == QLatin1String("alt-left"))
+            QTest::keyClick(&scene.view(), Qt::Key_Left, Qt::AltModifier);
+        else
+            QTest::mouseClick(&scene.view(), Qt::BackButton, {}, QPoint(440, 300));
+        QVERIFY(!page->playingShowing());
+        QTRY_VERIFY_WITH_TIMEOUT(testsupport::navigator()->dialogCount() == 0, 3000);
+        QTRY_VERIFY(!scene.find(QStringLiteral("playingSheet")));
+        QVERIFY(!pageController());
+        // The pages under it stay as they were.
+        QCOMPARE(testsupport::navigator()->names(), QStringList{QStringLiteral("/tab/home")});
+    }
+
     void theQueuePanel() {
         AppScene scene;
         QVERIFY(startScene(scene));
@@ -533,7 +577,7 @@ private slots:
         QTest::keyClick(&scene.view(), Qt::Key_Space);
         scene.click(button);
         QCOMPARE(testsupport::navigator()->dialogCount(), 2);
-        scene.click(QPointF(5, 300)); // beside the dialog
+        scene.click(QPointF(20, 300)); // beside the dialog (inside the window's resizing edge)
         QTRY_COMPARE(testsupport::navigator()->dialogCount(), 1);
         QTest::qWait(100);
         QCOMPARE(sentToTheService(), sentBefore);

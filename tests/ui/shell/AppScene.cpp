@@ -107,6 +107,11 @@ void AppScene::forgetOpened() {
         _browser->opened.clear();
 }
 
+void AppScene::withoutBrowser() {
+    if (_browser)
+        _browser->refuses = true;
+}
+
 void AppScene::resize(QSize size) {
     _view->resize(size);
     QTRY_COMPARE(_view->rootObject()->size(), QSizeF(size));

@@ -36,6 +36,8 @@ public:
     // What the scene's browser was asked to open, oldest first (no real browser opens).
     QList<QUrl> opened() const;
     void forgetOpened();
+    // The desktop has no browser: addresses are refused.
+    void withoutBrowser();
     void resize(QSize size);
 
     QQuickItem* find(const QString& objectName) const;

@@ -186,8 +186,8 @@ private slots:
         QVERIFY(scene.find(QStringLiteral("codeBox")));
         QTRY_VERIFY(!meTip->property("visible").toBool());
         scene.save(QStringLiteral("rail-sign-in-asked"));
-        // A click beside the dialog closes it.
-        QTest::mouseClick(&scene.view(), Qt::LeftButton, {}, QPoint(5, 5));
+        // A click beside the dialog closes it (inside the window's resizing edge).
+        QTest::mouseClick(&scene.view(), Qt::LeftButton, {}, QPoint(20, 300));
         QTRY_COMPARE(testsupport::navigator()->dialogCount(), 0);
         QCOMPARE(testsupport::navigator()->currentPath(), QStringLiteral("/tab/home"));
         QVERIFY(iconOf(destinations[2])->isVisible());

@@ -76,7 +76,7 @@ private slots:
         QCoro::waitFor(SharedUtil::flushKeychain());
         SharedUtil::closeForTests();
         SharedUtil::readAhead();
-        QVERIFY(QCoro::waitFor(TokenVault::write(QStringLiteral("ahead-2"))));
+        QVERIFY(QCoro::waitFor(SystemTokenVault().write(QStringLiteral("ahead-2"))));
         QCoro::waitFor(SharedUtil::open());
         QCOMPARE(SharedUtil::getString(SharedKey::token, QString()), QStringLiteral("ahead-1"));
         QCOMPARE(SharedUtil::getString(SharedKey::userId, QString()), QStringLiteral("u-ahead"));

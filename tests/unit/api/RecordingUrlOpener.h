@@ -20,8 +20,10 @@ public:
 
     bool open(const QUrl& url) override {
         opened.append(url);
-        return true;
+        return !refuses;
     }
 
     QList<QUrl> opened;
+    // A desktop without a browser: the address is asked for, and refused.
+    bool refuses = false;
 };

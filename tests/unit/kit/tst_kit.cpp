@@ -177,7 +177,7 @@ private slots:
         QVERIFY(!navigator->back());
     }
 
-    // Each step is "push NAME", "back" or "offAll NAME"; the stack and the controllers closed
+    // Each step is "push NAME", "return NAME", "back" or "offAll NAME"; the stack and the controllers closed
     // so far are checked after the last step.
     void navigationTable_data() {
         QTest::addColumn<QStringList>("steps");
@@ -213,6 +213,19 @@ private slots:
         QTest::newRow("the home tab from deep in the stack comes forward")
             << QStringList{"push /tab/home", "push /album?id=5", "push /tab/home"}
             << QStringList{"/album?id=5", "/tab/home"} << QStringList{} << true;
+        QTest::newRow("returning to the bottom page closes every page above it")
+            << QStringList{"push /tab/home", "push /album?id=5", "push /singer?id=2", "return /tab/home"}
+            << QStringList{"/tab/home"} << QStringList{"close 2", "close album 5"} << false;
+        QTest::newRow("returning to a page in the middle keeps the pages below in their order")
+            << QStringList{"push /tab/home", "push /album?id=5", "push /singer?id=2", "push /singer?id=3",
+                           "return /singer?id=2"}
+            << QStringList{"/tab/home", "/album?id=5", "/singer?id=2"} << QStringList{"close 3"} << true;
+        QTest::newRow("returning to the page on top changes nothing")
+            << QStringList{"push /tab/home", "push /album?id=5", "return /album?id=5"}
+            << QStringList{"/tab/home", "/album?id=5"} << QStringList{} << true;
+        QTest::newRow("returning to a page that is not open opens it on top")
+            << QStringList{"push /tab/home", "push /album?id=5", "return /singer?id=2"}
+            << QStringList{"/tab/home", "/album?id=5", "/singer?id=2"} << QStringList{} << true;
         QTest::newRow("sign-out from deep in the stack leaves nothing to go back to")
             << QStringList{"push /tab/home", "push /album?id=5", "push /singer?id=2", "push /singer?id=3",
                            "offAll /tab/home"}
@@ -230,7 +243,10 @@ private slots:
             const QString name = step.section(QLatin1Char(' '), 1);
             if (verb == QLatin1String("push"))
                 QVERIFY(navigator->push(name));
-            else if (verb == QLatin1String("offAll"))
+            else if (verb == QLatin1String("return")) {
+                const auto [path, parameters] = kit::Navigator::parseName(name);
+                QVERIFY(navigator->returnTo(path, parameters));
+            } else if (verb == QLatin1String("offAll"))
                 QVERIFY(navigator->offAll(name));
             else
                 navigator->back();
@@ -331,6 +347,107 @@ private slots:
         const QVariant result = QCoro::waitFor(std::move(task));
         QCOMPARE(result, expected);
         // Closing a dialog never pops the page below it.
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    // A dialog closed through its handle is that one, wherever it is among the open ones; the
+    // others stay and complete with their own values.
+    void aDialogClosesByItsHandleUnderAnother() {
+        auto* navigator = testsupport::navigator();
+        navigator->push(QStringLiteral("/tab/home"));
+        const kit::DialogHandle below = navigator->openDialog(QUrl());
+        auto above = navigator->dialog(QUrl());
+        QCOMPARE(navigator->dialogCount(), 2);
+        QVERIFY(navigator->closeDialog(below, QStringLiteral("signed in")));
+        QCOMPARE(navigator->dialogCount(), 1);
+        QVERIFY(!below.isOpen());
+        QCOMPARE(QCoro::waitFor(below.result()), QVariant(QStringLiteral("signed in")));
+        // Closed already: nothing more to close.
+        QVERIFY(!navigator->closeDialog(below));
+        QCOMPARE(navigator->dialogCount(), 1);
+        navigator->closeDialog(QStringLiteral("above"));
+        QCOMPARE(QCoro::waitFor(std::move(above)), QVariant(QStringLiteral("above")));
+        QCOMPARE(navigator->depth(), 1);
+    }
+
+    // What Escape and the back inputs do to the top dialog, and to the page when there is none.
+    void escapeAndBackInputs_data() {
+        QTest::addColumn<bool>("dialogOpen");
+        QTest::addColumn<bool>("dismissible");
+        QTest::addColumn<int>("escapeCloses"); // -1: as its barrier
+        QTest::addColumn<bool>("ownWayOut");   // leaves in its own way (a sliding page)
+        QTest::addColumn<bool>("closesOnBack");
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<bool>("handled");
+        QTest::addColumn<int>("dialogsAfter");
+        QTest::addColumn<int>("ownWayOuts");
+        QTest::addColumn<int>("depthAfter");
+        QTest::newRow("Escape dismisses a dialog its barrier would")
+            << true << true << -1 << false << false << "escape" << true << 0 << 0 << 2;
+        QTest::newRow("Escape leaves a dialog that must be answered")
+            << true << false << -1 << false << false << "escape" << false << 1 << 0 << 2;
+        QTest::newRow("Escape closes a dialog that says so, though its barrier does not")
+            << true << false << 1 << false << false << "escape" << true << 0 << 0 << 2;
+        QTest::newRow("Escape leaves a dismissible dialog that says not")
+            << true << true << 0 << false << false << "escape" << false << 1 << 0 << 2;
+        QTest::newRow("Escape asks a page that slides to leave in its own way")
+            << true << false << -1 << true << true << "escape" << true << 1 << 1 << 2;
+        QTest::newRow("Escape with no dialog leaves the page")
+            << false << false << -1 << false << false << "escape" << false << 0 << 0 << 2;
+        QTest::newRow("back leaves an ordinary dialog and the page under it")
+            << true << true << -1 << false << false << "back" << false << 1 << 0 << 2;
+        QTest::newRow("back closes a dialog that stands for a page, in its own way")
+            << true << false << -1 << true << true << "back" << true << 1 << 1 << 2;
+        QTest::newRow("back with no dialog returns to the page below")
+            << false << false << -1 << false << false << "back" << true << 0 << 0 << 1;
+    }
+    void escapeAndBackInputs() {
+        QFETCH(bool, dialogOpen);
+        QFETCH(bool, dismissible);
+        QFETCH(int, escapeCloses);
+        QFETCH(bool, ownWayOut);
+        QFETCH(bool, closesOnBack);
+        QFETCH(QString, input);
+        QFETCH(bool, handled);
+        QFETCH(int, dialogsAfter);
+        QFETCH(int, ownWayOuts);
+        QFETCH(int, depthAfter);
+        auto* navigator = testsupport::navigator();
+        navigator->push(QStringLiteral("/tab/home"));
+        navigator->push(QStringLiteral("/singer?id=1"));
+        int wayOuts = 0;
+        kit::DialogHandle dialog;
+        if (dialogOpen) {
+            kit::DialogLook look;
+            if (escapeCloses >= 0)
+                look.escapeCloses = escapeCloses == 1;
+            if (ownWayOut)
+                look.onEscape = [&wayOuts] { ++wayOuts; };
+            look.closesOnBack = closesOnBack;
+            dialog = navigator->openDialog(QUrl(), {}, dismissible, look);
+        }
+        const bool result = input == QLatin1String("escape") ? navigator->escape() : navigator->backInput();
+        QCOMPARE(result, handled);
+        QCOMPARE(navigator->dialogCount(), dialogsAfter);
+        QCOMPARE(wayOuts, ownWayOuts);
+        QCOMPARE(navigator->depth(), depthAfter);
+        if (dialogOpen && dialogsAfter == 0)
+            QCOMPARE(QCoro::waitFor(dialog.result()), QVariant());
+        navigator->reset();
+    }
+
+    // One press closes one dialog: the top one.
+    void escapeClosesOneDialogPerPress() {
+        auto* navigator = testsupport::navigator();
+        navigator->push(QStringLiteral("/tab/home"));
+        const kit::DialogHandle first = navigator->openDialog(QUrl());
+        const kit::DialogHandle second = navigator->openDialog(QUrl());
+        QVERIFY(navigator->escape());
+        QVERIFY(first.isOpen());
+        QVERIFY(!second.isOpen());
+        QVERIFY(navigator->escape());
+        QVERIFY(!first.isOpen());
+        QVERIFY(!navigator->escape());
         QCOMPARE(navigator->depth(), 1);
     }
 };

@@ -59,10 +59,14 @@ void JumpBoTest::jump_data() {
     QTest::addColumn<QStringList>("pages"); // navigation stack afterwards, bottom first
     QTest::addColumn<QStringList>("played");
     QTest::addColumn<QStringList>("opened");
+    QTest::addColumn<QString>("signsInAs"); // in the sign-in dialog, when it opens
+    QTest::addColumn<QStringList>("doors"); // what the user was shown
 
     const auto row = [](const char* name, const char* json, const char* user, QStringList pages,
-                        QStringList played, QStringList opened) {
-        QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(user) << pages << played << opened;
+                        QStringList played, QStringList opened, const char* signsInAs = "",
+                        QStringList doors = {}) {
+        QTest::newRow(name) << QByteArray(json) << QString::fromLatin1(user) << pages << played << opened
+                            << QString::fromLatin1(signsInAs) << doors;
     };
     row("new songs", R"({"newsong":"1"})", "", {"/new/song"}, {}, {});
     row("members", R"({"vip":"1"})", "", {"/vip"}, {}, {});
@@ -86,12 +90,17 @@ void JumpBoTest::jump_data() {
     row("file address naming http", R"({"weburl":"file:///etc/passwd?http"})", "", {}, {}, {});
     row("other scheme naming http", "{\"weburl\":\"javascript:alert(1)//http\"}", "", {}, {}, {});
     row("ftp address naming http", R"({"weburl":"ftp://w.example/http"})", "", {}, {}, {});
-    row("user page signed out", R"({"url":"https://u.example/p"})", "", {}, {}, {});
+    row("user page signed out: the sign-in dialog, then nothing", R"({"url":"https://u.example/p"})", "", {},
+        {}, {}, "", {"login"});
+    row("user page signed out: signed in within the dialog", R"({"url":"https://u.example/p"})", "", {}, {},
+        {"https://u.example/p?userid=u2"}, "u2", {"login"});
     row("user page signed in", R"({"url":"https://u.example/p"})", "u1", {}, {},
         {"https://u.example/p?userid=u1"});
     row("user id is encoded", R"({"url":"https://u.example/p"})", "a b&c=d#e", {}, {},
         {"https://u.example/p?userid=a%20b%26c%3Dd%23e"});
     row("user page of another scheme", R"({"url":"file:///tmp/http"})", "u1", {}, {}, {});
+    row("user page of another scheme, signed out: no sign-in asked", R"({"url":"file:///tmp/http"})", "", {},
+        {}, {});
 }
 
 void JumpBoTest::jump() {
@@ -100,8 +109,12 @@ void JumpBoTest::jump() {
     QFETCH(QStringList, pages);
     QFETCH(QStringList, played);
     QFETCH(QStringList, opened);
+    QFETCH(QString, signsInAs);
+    QFETCH(QStringList, doors);
     if (!user.isEmpty())
         UserUtil::login(user, QString(), QStringLiteral("t"));
+    if (!signsInAs.isEmpty())
+        _doors->onLogin = [signsInAs] { UserUtil::login(signsInAs, QString(), QStringLiteral("t")); };
 
     const JumpBo link = JumpBo::fromJson(QJsonDocument::fromJson(json).object());
     JumpNavigation(_player->service(), *testsupport::session()).jump(link);
@@ -112,7 +125,7 @@ void JumpBoTest::jump() {
     for (const QUrl& url : std::as_const(_browser->opened))
         browsed.append(url.toString(QUrl::FullyEncoded));
     QCOMPARE(browsed, opened);
-    QVERIFY(_doors->events.isEmpty());
+    QCOMPARE(_doors->events, doors);
 }
 
 TAVELO_TEST_GUILESS_MAIN(JumpBoTest)

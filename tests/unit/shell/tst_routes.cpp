@@ -2,6 +2,7 @@
 #include "BorrowedDoors.h"
 #include "FakeDoors.h"
 #include "RegistryTestMain.h"
+#include "ScriptedTokenVault.h"
 #include "SessionTestRun.h"
 
 #include "account/SharedUtil.h"
@@ -17,7 +18,10 @@ class TestRoutes : public QObject {
 
 public:
     // The signed-in session, for the whole program.
-    static void registerRun(kit::ServiceRegistry& registry) { testsupport::putSession(registry); }
+    // A keychain that keeps the token: sign-ins here are remembered, and nothing is said of it.
+    static void registerRun(kit::ServiceRegistry& registry) {
+        testsupport::putSession(registry, std::make_unique<ScriptedTokenVault>());
+    }
 
 private:
     FakeDoors _doors;
