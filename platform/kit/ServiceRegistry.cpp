@@ -39,6 +39,10 @@ ServiceRegistry& ServiceRegistry::current() {
     return *registry;
 }
 
+ServiceRegistry* ServiceRegistry::currentOrNull() {
+    return installed.load();
+}
+
 void ServiceRegistry::_missing(const char* type, const QString& tag) {
     qFatal("kit::ServiceRegistry: nothing is registered as %s (tag \"%s\")", type, qPrintable(tag));
 }

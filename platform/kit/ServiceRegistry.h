@@ -48,6 +48,9 @@ public:
     // The installed registry. Reaching for it with none installed is a programming error that
     // ends the process: nothing may run outside a run or a test that installed one.
     static ServiceRegistry& current();
+    // The installed registry, or null before a run and once it has ended (for QML singletons,
+    // which the engine may ask for while a closing window lets go of its items).
+    static ServiceRegistry* currentOrNull();
 
     template <class T> T* put(std::unique_ptr<T> object, const QString& tag = {}, bool permanent = false) {
         T* raw = object.get();
