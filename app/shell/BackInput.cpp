@@ -64,6 +64,9 @@ bool BackInput::isEscape(const QEvent* event) {
 }
 
 bool BackInput::eventFilter(QObject* watched, QEvent* event) {
+    // The window it watches outlives the run: once the run has closed the navigator, nothing.
+    if (!_navigator)
+        return QObject::eventFilter(watched, event);
     if (isBack(event)) {
         _navigator->backInput();
         return true;

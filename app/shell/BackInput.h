@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QPointer>
 
 namespace kit {
 class Navigator;
@@ -10,6 +11,7 @@ class Navigator;
 // the previous page, as the app bar's arrow does, or close the playing page when it is up; with
 // another dialog open, or on the last page, they do nothing. Escape closes one layer per press:
 // the top-most panel or menu, else the top dialog if it lets Escape close it.
+// Once the run has closed its navigator (the window it watches outlives the run), nothing.
 class BackInput : public QObject {
     Q_OBJECT
 
@@ -24,5 +26,5 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    kit::Navigator* _navigator;
+    QPointer<kit::Navigator> _navigator;
 };

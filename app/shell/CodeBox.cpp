@@ -1,6 +1,6 @@
 #include "shell/CodeBox.h"
 
-#include "kit/ServiceRegistry.h"
+#include "kit/RegisteredForQml.h"
 #include "shell/CorvaneImage.h"
 #include "shell/GaussianBlur.h"
 #include "shell/ImageCache.h"
@@ -15,13 +15,23 @@
 CodeBox::CodeBox(QQuickItem* parent)
     : QQuickPaintedItem(parent) {}
 
-ImageCache* CodeBox::_imageCache() {
-    if (!_images) {
-        _images = kit::ServiceRegistry::current().find<ImageCache>();
-        if (_images)
-            connect(_images, &ImageCache::loaded, this, &CodeBox::_onLoaded);
-    }
-    return _images;
+void CodeBox::classBegin() {
+    QQuickPaintedItem::classBegin();
+    if (!_images)
+        setImageCache(kit::singletonOfEngine<ImageCache>(this, "Tavelo.Shell", "ImageCache"));
+}
+
+void CodeBox::setImageCache(ImageCache* cache) {
+    if (cache == _images)
+        return;
+    if (_images)
+        disconnect(_images, &ImageCache::loaded, this, &CodeBox::_onLoaded);
+    _images = cache;
+    if (_images)
+        connect(_images, &ImageCache::loaded, this, &CodeBox::_onLoaded);
+    // Asked again of the new cache.
+    _pictureUrl = QUrl();
+    _fetchPicture();
 }
 
 void CodeBox::setValue(const QString& value) {
@@ -67,7 +77,7 @@ void CodeBox::_fetchPicture() {
         return;
     _pictureUrl = url;
     _setPicture({});
-    ImageCache* images = _imageCache();
+    ImageCache* images = _images;
     if (url.isEmpty() || !ImageCache::isLoadable(url) || !images)
         return;
     // Decoded for the whole box: the picture is drawn inside it, never larger.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ImageCache.h"
+
 #include <QColor>
 #include <QImage>
 #include <QMutex>
@@ -11,7 +13,9 @@
 // The framed box of the sign-in and share dialogs: a QR code of `value` (step 0) or the
 // picture at the address `value` (step 1), inside a thin rounded border, optionally blurred as
 // a whole. The picture is made at the box's device-pixel size, blurred once, and kept until the
-// content, the size or the blur changes: frames only copy it.
+// content, the size or the blur changes: frames only copy it. Pictures come from the engine's
+// ImageCache singleton (or the cache handed to setImageCache()), held weakly: once the run has
+// closed it, the box asks for nothing.
 class CodeBox : public QQuickPaintedItem {
     Q_OBJECT
     QML_ELEMENT
@@ -38,6 +42,9 @@ public:
     bool pictureReady() const { return !_picture.isNull(); }
     int renderCount() const;
 
+    ImageCache* imageCache() const { return _images; }
+    void setImageCache(ImageCache* cache);
+
     // What the box shows at `pixels` device pixels square, before the blur.
     static QImage compose(int step, const QString& value, const QImage& picture, int pixels, qreal dpr);
 
@@ -51,10 +58,10 @@ signals:
     void rendered();
 
 protected:
+    void classBegin() override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
 
 private:
-    class ImageCache* _imageCache();
     void _fetchPicture();
     void _onLoaded(const QUrl& url, QSize box, const QImage& image, qreal radius);
     void _setPicture(const QImage& image);
@@ -65,7 +72,7 @@ private:
     QUrl _pictureUrl;
     QSize _pictureBox;
     QImage _picture;
-    QPointer<class ImageCache> _images;
+    QPointer<ImageCache> _images;
 
     // What paint() made last, and from what.
     mutable QMutex _cacheLock;

@@ -1,6 +1,6 @@
 #include "shell/CorvaneImage.h"
 
-#include "kit/ServiceRegistry.h"
+#include "kit/RegisteredForQml.h"
 #include "shell/ImageCache.h"
 
 #include "TextureRectNode.h"
@@ -52,13 +52,23 @@ CorvaneImage::~CorvaneImage() {
     _withdraw();
 }
 
-ImageCache* CorvaneImage::_imageCache() {
-    if (!_cache) {
-        _cache = kit::ServiceRegistry::current().find<ImageCache>();
-        if (_cache)
-            connect(_cache, &ImageCache::loaded, this, &CorvaneImage::_onLoaded);
-    }
-    return _cache;
+void CorvaneImage::classBegin() {
+    QQuickItem::classBegin();
+    if (!_cache)
+        setImageCache(kit::singletonOfEngine<ImageCache>(this, "Tavelo.Shell", "ImageCache"));
+}
+
+void CorvaneImage::setImageCache(ImageCache* cache) {
+    if (cache == _cache)
+        return;
+    _withdraw();
+    if (_cache)
+        disconnect(_cache, &ImageCache::loaded, this, &CorvaneImage::_onLoaded);
+    _cache = cache;
+    _box = QSize();
+    if (_cache)
+        connect(_cache, &ImageCache::loaded, this, &CorvaneImage::_onLoaded);
+    _fetch();
 }
 
 void CorvaneImage::setSource(const QString& source) {
@@ -85,7 +95,8 @@ QSize CorvaneImage::requestPixels(QSizeF size, qreal devicePixelRatio) {
 QSize CorvaneImage::boxPixels(QSizeF size, qreal devicePixelRatio) {
     if (size.isEmpty())
         return {};
-    return QSize(int(std::ceil(size.width() * devicePixelRatio)), int(std::ceil(size.height() * devicePixelRatio)));
+    return QSize(int(std::ceil(size.width() * devicePixelRatio)),
+                 int(std::ceil(size.height() * devicePixelRatio)));
 }
 
 qreal CorvaneImage::_cutRadius(qreal devicePixelRatio) const {
@@ -106,7 +117,7 @@ void CorvaneImage::_fetch() {
     const qreal radius = _cutRadius(dpr);
     if (box.isEmpty() || (box == _box && ImageCache::sameRadius(radius, _boxRadius)))
         return;
-    ImageCache* cache = _imageCache();
+    ImageCache* cache = _cache;
     if (!cache)
         return;
     _withdraw();

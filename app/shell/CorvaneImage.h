@@ -1,5 +1,7 @@
 #pragma once
 
+#include "shell/ImageCache.h"
+
 #include <QColor>
 #include <QImage>
 #include <QPointer>
@@ -18,6 +20,10 @@
 // corners are cut into the pixels because the software renderer draws no masks; the tint is
 // a nine-patch of a tiny rounded square, whatever the box's size. While the picture for a
 // new size or radius is on its way, the one shown stays, stretched to the box.
+//
+// The picture cache is the engine's ImageCache singleton for a box the engine builds, or the one
+// handed to setImageCache(). It is held weakly: once the run has closed it, the box asks for
+// nothing (a window that lets go of its boxes as it closes changes their pixel ratio).
 class CorvaneImage : public QQuickItem {
     Q_OBJECT
     QML_ELEMENT
@@ -43,6 +49,9 @@ public:
     void setFadeDuration(int ms);
     bool isReady() const { return !_image.isNull(); }
 
+    ImageCache* imageCache() const { return _cache; }
+    void setImageCache(ImageCache* cache);
+
     // The pixels asked for a box of `size` at `devicePixelRatio`: rounded up to whole steps,
     // so that a box that changes a little does not ask again (for pictures drawn inside a box
     // rather than cut to it).
@@ -57,6 +66,7 @@ public:
     static QImage roundedPatch(const QColor& color, qreal radius);
 
 protected:
+    void classBegin() override;
     QSGNode* updatePaintNode(QSGNode* oldNode, UpdatePaintNodeData* data) override;
     void geometryChange(const QRectF& newGeometry, const QRectF& oldGeometry) override;
     void itemChange(ItemChange change, const ItemChangeData& value) override;
@@ -69,7 +79,6 @@ signals:
     void readyChanged();
 
 private:
-    class ImageCache* _imageCache();
     void _fetch();
     void _setImage(const QImage& image, bool fade);
     void _onLoaded(const QUrl& url, QSize box, const QImage& image, qreal radius);
@@ -83,7 +92,7 @@ private:
     qreal _radius = 0;
     // The on-surface colour (black) at 10 %.
     QColor _placeholderColor = QColor(0, 0, 0, 26);
-    QPointer<class ImageCache> _cache;
+    QPointer<ImageCache> _cache;
     // The pixels and corner radius last asked for, and whether that request is on its way.
     QSize _box;
     qreal _boxRadius = 0;

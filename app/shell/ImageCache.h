@@ -18,7 +18,8 @@
 class QNetworkAccessManager;
 class QNetworkDiskCache;
 
-// Pictures for the views, made by the composition root and found through the service registry.
+// Pictures for the views, made by the composition root; the views' picture boxes get it from their
+// engine (the ImageCache singleton).
 // Downloads go through the network stack's HTTP cache on disk (the server's caching rules, a
 // size limit) with the same TLS settings as the service's requests, one download per address
 // however many views ask for it. A picture is decoded at the size it is drawn, never larger

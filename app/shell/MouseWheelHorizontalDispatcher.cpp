@@ -1,6 +1,6 @@
 #include "shell/MouseWheelHorizontalDispatcher.h"
 
-#include "kit/ServiceRegistry.h"
+#include "kit/RegisteredForQml.h"
 #include "shell/ShellLog.h"
 
 #include <QGuiApplication>
@@ -29,8 +29,9 @@ void MouseWheelHorizontalDispatcher::setList(QQuickItem* list) {
     emit listChanged();
 }
 
-WheelGesture* MouseWheelHorizontalDispatcher::gesture() {
-    return kit::ServiceRegistry::current().find<WheelGesture>();
+void MouseWheelHorizontalDispatcher::classBegin() {
+    if (!_gesture)
+        _gesture = kit::singletonOfEngine<WheelGesture>(this, "Tavelo.Shell", "WheelGesture");
 }
 
 std::optional<MouseWheelHorizontalDispatcher::ScrollPosition>
@@ -73,7 +74,7 @@ QPointF MouseWheelHorizontalDispatcher::scrollDelta(const QWheelEvent& event) {
 bool MouseWheelHorizontalDispatcher::eventFilter(QObject* watched, QEvent* event) {
     if (watched != _list || event->type() != QEvent::Wheel)
         return QObject::eventFilter(watched, event);
-    WheelGesture* shared = gesture();
+    WheelGesture* shared = _gesture;
     if (!shared) {
         if (!_warnedNoGesture)
             qCWarning(lcShell) << "no wheel gesture is registered: the list keeps its own wheel handling";

@@ -3,6 +3,7 @@
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
+#include <QQmlParserStatus>
 #include <QQuickItem>
 #include <QtQml/qqmlregistration.h>
 
@@ -18,10 +19,12 @@
 //   MouseWheelHorizontalDispatcher { list: strip }
 //
 // The gesture is the run's WheelGesture, shared by every dispatcher: a swipe that moves from
-// one list to the next is still the same gesture. Without one registered the dispatcher leaves
-// every event to the list.
-class MouseWheelHorizontalDispatcher : public QObject {
+// one list to the next is still the same gesture. A dispatcher the engine builds takes the
+// engine's WheelGesture singleton; one made in C++ is handed its gesture. It is held weakly:
+// without one (or once the run has closed it) the dispatcher leaves every event to the list.
+class MouseWheelHorizontalDispatcher : public QObject, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     // The list (a Flickable or ListView); its contentX is its scroll position.
     Q_PROPERTY(QQuickItem* list READ list WRITE setList NOTIFY listChanged)
@@ -41,8 +44,13 @@ public:
     static void scrollBy(QObject* list, qreal dy);
     // A wheel event's delta in pixels, positive y towards the end.
     static QPointF scrollDelta(const class QWheelEvent& event);
-    // The run's gesture; nullptr when none is registered.
-    static WheelGesture* gesture();
+
+    // The shared gesture; nullptr when there is none.
+    WheelGesture* gesture() const { return _gesture; }
+    void setGesture(WheelGesture* gesture) { _gesture = gesture; }
+
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void listChanged();
@@ -52,5 +60,6 @@ protected:
 
 private:
     QPointer<QQuickItem> _list;
+    QPointer<WheelGesture> _gesture;
     bool _warnedNoGesture = false;
 };

@@ -2,8 +2,10 @@
 
 #include "kit/RegisteredForQml.h"
 #include "shell/FrameUtil.h"
+#include "shell/ImageCache.h"
 #include "shell/PrivacyConsent.h"
 #include "shell/ToastHost.h"
+#include "shell/WheelGesture.h"
 
 #include <QtQml/qqml.h>
 
@@ -36,4 +38,24 @@ struct FrameUtilForQml {
     QML_SINGLETON
 public:
     static FrameUtil* create(QQmlEngine*, QJSEngine*) { return kit::registeredForQml<FrameUtil>(); }
+};
+
+// The picture cache that every picture box of the engine shares (CorvaneImage, CodeBox).
+struct ImageCacheForQml {
+    Q_GADGET
+    QML_FOREIGN(ImageCache)
+    QML_NAMED_ELEMENT(ImageCache)
+    QML_SINGLETON
+public:
+    static ImageCache* create(QQmlEngine*, QJSEngine*) { return kit::registeredForQml<ImageCache>(); }
+};
+
+// The wheel gesture that every sideways list's dispatcher of the engine shares.
+struct WheelGestureForQml {
+    Q_GADGET
+    QML_FOREIGN(WheelGesture)
+    QML_NAMED_ELEMENT(WheelGesture)
+    QML_SINGLETON
+public:
+    static WheelGesture* create(QQmlEngine*, QJSEngine*) { return kit::registeredForQml<WheelGesture>(); }
 };

@@ -2,8 +2,9 @@
 
 #include <QDateTime>
 
-WheelGesture::WheelGesture(Clock clock)
-    : _clock(std::move(clock)) {}
+WheelGesture::WheelGesture(Clock clock, QObject* parent)
+    : QObject(parent)
+    , _clock(std::move(clock)) {}
 
 qint64 WheelGesture::now() const {
     return _clock ? _clock() : QDateTime::currentMSecsSinceEpoch();

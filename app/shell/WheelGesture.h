@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QPointF>
 #include <QtGlobal>
 
@@ -8,12 +9,13 @@
 
 // The wheel gesture of a run, shared by every MouseWheelHorizontalDispatcher: a swipe that
 // moves from one list to the next is still the same gesture. The root registers one
-// (services::registerShell); the dispatchers find it in the run's registry.
+// (services::registerShell); the dispatchers the views make get it from their engine.
 //
 // `recordTime` is the time, in milliseconds since the epoch, of the last wheel event any
 // dispatcher saw (the current time when it is read before the first one); `horizontalActive`
 // tells that a horizontal wheel or trackpad gesture is in progress.
-class WheelGesture {
+class WheelGesture : public QObject {
+    Q_OBJECT
 public:
     // Events further apart than this start a new gesture.
     static constexpr qint64 gestureGapMs = 500;
@@ -28,7 +30,7 @@ public:
     // Milliseconds since the epoch; tests hand in their own.
     using Clock = std::function<qint64()>;
 
-    explicit WheelGesture(Clock clock = {});
+    explicit WheelGesture(Clock clock = {}, QObject* parent = nullptr);
     WheelGesture(const WheelGesture&) = delete;
     WheelGesture& operator=(const WheelGesture&) = delete;
 

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "ime/core/DbOther.h"
 #include "ime/core/MenkLayoutConverter.h"
 
-namespace ime {
+#include <QPointer>
 
-class DbOther;
+namespace ime {
 
 // Adds the word database to the rule candidates: frequent words that start with the typed
 // letters while composing, and the words that usually follow a picked word.
 class DBMenkLayoutConverter : public MenkLayoutConverter {
 public:
-    // Reads `database` (the one the composition root opened); without one only the rule
-    // candidates are offered.
+    // Reads `database` (the one the composition root opened); without one, or once it is
+    // gone, only the rule candidates are offered.
     explicit DBMenkLayoutConverter(const DbOther* database);
 
     void appendLayoutText(const QString& letter) override;
@@ -23,7 +24,7 @@ private:
     QStringList _dbSuggestion(const QString& text) const;
     QStringList _nextSuggestion(const QString& table, const QString& word) const;
 
-    const DbOther* _database;
+    QPointer<const DbOther> _database;
 };
 
 } // namespace ime

@@ -4,16 +4,21 @@
 #include "ime/core/DbOther.h"
 #include "ime/keyboard/EnglishLayoutState.h"
 #include "ime/keyboard/MenkLayoutState.h"
-#include "kit/ServiceRegistry.h"
+#include "kit/RegisteredForQml.h"
 
 namespace ime {
 
 std::unique_ptr<BaseEmbedTextInputControlState> MenkLayout::create(EmbedTextInput& keyboard) {
     std::unique_ptr<MenkLayoutConverter> converter;
-    // The word database the composition root opened; without one, the rule candidates alone.
+    // Without a database, the rule candidates alone.
     if (_wordDatabase)
-        converter = std::make_unique<DBMenkLayoutConverter>(kit::ServiceRegistry::current().find<DbOther>());
+        converter = std::make_unique<DBMenkLayoutConverter>(_words.data());
     return std::make_unique<MenkLayoutState>(keyboard, std::move(converter));
+}
+
+void MenkLayout::classBegin() {
+    if (!_words)
+        _words = kit::singletonOfEngine<DbOther>(this, "Tavelo.Ime", "WordDatabase");
 }
 
 void MenkLayout::setWordDatabase(bool on) {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "ime/core/DbOther.h"
+
 #include <QObject>
+#include <QPointer>
+#include <QQmlParserStatus>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -8,7 +12,6 @@
 namespace ime {
 
 class BaseEmbedTextInputControlState;
-class DbOther;
 class EmbedTextInput;
 
 // One entry of a keyboard's layouts: makes a new layout state each time the layout is shown.
@@ -22,10 +25,13 @@ public:
     virtual std::unique_ptr<BaseEmbedTextInputControlState> create(EmbedTextInput& keyboard) = 0;
 };
 
-// The Mongolian layout. With `wordDatabase` set it offers the words of the word database found
-// in the service registry as well (a DBMenkLayoutConverter); without it, the rule candidates alone.
-class MenkLayout : public EmbedLayout {
+// The Mongolian layout. With `wordDatabase` set it offers the words of the word database as well
+// (a DBMenkLayoutConverter); without it, the rule candidates alone. The database is the engine's
+// WordDatabase singleton (the one the root opened) for a layout the engine builds, or the one
+// handed to setWords(); held weakly, as the keyboard's window may outlive the run.
+class MenkLayout : public EmbedLayout, public QQmlParserStatus {
     Q_OBJECT
+    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(bool wordDatabase READ wordDatabase WRITE setWordDatabase NOTIFY wordDatabaseChanged)
 
@@ -35,12 +41,18 @@ public:
 
     bool wordDatabase() const { return _wordDatabase; }
     void setWordDatabase(bool on);
+    DbOther* words() const { return _words; }
+    void setWords(DbOther* words) { _words = words; }
+
+    void classBegin() override;
+    void componentComplete() override {}
 
 signals:
     void wordDatabaseChanged();
 
 private:
     bool _wordDatabase = false;
+    QPointer<DbOther> _words;
 };
 
 class EnglishLayout : public EmbedLayout {

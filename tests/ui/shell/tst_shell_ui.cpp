@@ -10,6 +10,7 @@
 #include "base/NowPlaying.h"
 #include "base/Strings.h"
 #include "base/UiDoors.h"
+#include "ime/keyboard/EmbedLayout.h"
 #include "kit/ServiceRegistry.h"
 #include "mongol/MongolText.h"
 #include "root/SignInDialog.h"
@@ -17,11 +18,15 @@
 #include "shell/CorvaneImage.h"
 #include "shell/FrameUtil.h"
 #include "shell/ImageCache.h"
+#include "shell/MouseWheelHorizontalDispatcher.h"
 #include "shell/PlayingOpener.h"
 #include "shell/PrivacyConsent.h"
 #include "shell/ToastHost.h"
+#include "shell/WheelGesture.h"
 #include "windowframe/WindowFrame.h"
 
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSignalSpy>
@@ -497,6 +502,53 @@ private slots:
         QVERIFY(scene.findVisible(QStringLiteral("obmFailedText")).isEmpty());
     }
 
+    // The items the views build take no constructor arguments: they get what the run made from
+    // their engine, and once the run has closed it they leave it, asking nothing of what a later
+    // run registers (the window they live in outlives the run that made it).
+    void viewItemsLetGoOfTheRunsServices() {
+        AppScene scene;
+        QVERIFY(scene.start(tabRoutes()));
+        kit::ServiceRegistry& registry = kit::ServiceRegistry::current();
+        QQmlComponent component(scene.view().engine());
+        component.setData(
+            "import QtQuick\nimport Tavelo.Shell\nimport Tavelo.Ime\n"
+            "Item {\n"
+            "    property CorvaneImage box: CorvaneImage { parent: root; width: 20; height: 20 }\n"
+            "    property MouseWheelHorizontalDispatcher wheel: MouseWheelHorizontalDispatcher {}\n"
+            "    property MenkLayout layout: MenkLayout { wordDatabase: true }\n"
+            "    id: root\n"
+            "}",
+            QUrl(QStringLiteral("qrc:/shelltest/Items.qml")));
+        std::unique_ptr<QObject> made(component.create());
+        QVERIFY2(made, qPrintable(component.errorString()));
+        auto* holder = qobject_cast<QQuickItem*>(made.get());
+        holder->setParentItem(scene.view().contentItem());
+        auto* box = made->property("box").value<CorvaneImage*>();
+        auto* wheel = made->property("wheel").value<MouseWheelHorizontalDispatcher*>();
+        auto* layout = made->property("layout").value<ime::MenkLayout*>();
+        QVERIFY(box && wheel && layout);
+        QCOMPARE(box->imageCache(), registry.find<ImageCache>());
+        QVERIFY(box->imageCache());
+        QCOMPARE(wheel->gesture(), registry.find<WheelGesture>());
+        QVERIFY(wheel->gesture());
+        // No word database in this run: the layout offers the rule candidates alone.
+        QVERIFY(!layout->words());
+
+        // The run closes its picture cache and wheel gesture; a later one registers others.
+        QVERIFY(registry.remove<ImageCache>(QString(), true));
+        QVERIFY(registry.remove<WheelGesture>(QString(), true));
+        QVERIFY(!box->imageCache());
+        QVERIFY(!wheel->gesture());
+        auto* later = registry.put(std::make_unique<ImageCache>());
+        QSignalSpy loaded(later, &ImageCache::loaded);
+        box->setSource(QStringLiteral("qrc:/shelltest/red-blue-red.png"));
+        box->setSize(QSizeF(30, 30));
+        QTest::qWait(200);
+        QCOMPARE(loaded.count(), 0);
+        QVERIFY(!box->isReady());
+        QVERIFY(!box->imageCache());
+    }
+
     // A picture box as drawn: a rounded box of the tint until the picture is there, then the
     // picture scaled to cover the box, the overflow cropped, the corners cut round; the same at
     // a new size and radius.
@@ -508,6 +560,7 @@ private slots:
         window.setColor(Qt::white);
         window.resize(100, 80);
         auto* box = new CorvaneImage(window.contentItem());
+        box->setImageCache(registry.find<ImageCache>());
         box->setPosition(QPointF(10, 10));
         box->setSize(QSizeF(40, 40));
         box->setRadius(12);
@@ -556,6 +609,7 @@ private slots:
         delete box;
         QTRY_VERIFY(shows(QPoint(55, 25), Qt::white));
         box = new CorvaneImage(window.contentItem());
+        box->setImageCache(registry.find<ImageCache>());
         box->setPosition(QPointF(10, 10));
         box->setSize(QSizeF(40, 40));
         box->setRadius(12);

@@ -27,11 +27,11 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QQuickItem>
 #include <QSignalSpy>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
-#include <QQuickItem>
 #include <QTest>
 #include <QWheelEvent>
 #include <QtEndian>
@@ -314,33 +314,33 @@ private slots:
                               Qt::NoModifier, Qt::NoScrollPhase, false);
             QCoreApplication::sendEvent(list, &event);
         };
-        kit::ServiceRegistry::current().put(std::make_unique<WheelGesture>([&clock] { return clock; }));
+        WheelGesture* gesture =
+            kit::ServiceRegistry::current().put(std::make_unique<WheelGesture>([&clock] { return clock; }));
         QQuickItem firstList;
         QQuickItem secondList;
         sideways(&firstList);
         sideways(&secondList);
         MouseWheelHorizontalDispatcher first;
+        first.setGesture(gesture);
         first.setList(&firstList);
         MouseWheelHorizontalDispatcher second;
+        second.setGesture(gesture);
         second.setList(&secondList);
 
         // A trackpad swipe over the first list is left to the list.
         wheel(&firstList, QPoint(-25, 0));
-        QVERIFY(MouseWheelHorizontalDispatcher::gesture()->horizontalActive());
+        QVERIFY(first.gesture()->horizontalActive());
         QCOMPARE(firstList.property("contentX").toReal(), 150.0);
 
         // 200 ms later its vertical part arrives over the second list.
         clock += 200;
-        kit::ServiceRegistry other;
-        std::optional<kit::ServiceRegistry::Installed> otherRun;
-        if (secondInOtherRun) {
-            otherRun.emplace(other);
-            other.put(std::make_unique<WheelGesture>([&clock] { return clock; }));
-        }
+        // A list of another run has that run's gesture.
+        WheelGesture otherGesture([&clock] { return clock; });
+        if (secondInOtherRun)
+            second.setGesture(&otherGesture);
         wheel(&secondList, QPoint(0, -40));
         QCOMPARE(secondList.property("contentX").toReal(), secondListAt);
-        otherRun.reset();
-        QVERIFY(MouseWheelHorizontalDispatcher::gesture()->horizontalActive());
+        QVERIFY(first.gesture()->horizontalActive());
     }
 
     void wheelWithoutGestureIsTheLists() {
@@ -350,8 +350,9 @@ private slots:
         list.setProperty("width", 600.0);
         MouseWheelHorizontalDispatcher dispatcher;
         dispatcher.setList(&list);
-        QVERIFY(!MouseWheelHorizontalDispatcher::gesture());
-        QTest::ignoreMessage(QtWarningMsg, "no wheel gesture is registered: the list keeps its own wheel handling");
+        QVERIFY(!dispatcher.gesture());
+        QTest::ignoreMessage(QtWarningMsg,
+                             "no wheel gesture is registered: the list keeps its own wheel handling");
         QWheelEvent event(QPointF(10, 10), QPointF(10, 10), QPoint(0, -40), QPoint(), Qt::NoButton,
                           Qt::NoModifier, Qt::NoScrollPhase, false);
         QCoreApplication::sendEvent(&list, &event);
@@ -785,6 +786,7 @@ private slots:
         const QString source = server.url(QStringLiteral("/cover/5.png"));
         const auto box = [&](qreal radius) {
             auto* item = new CorvaneImage;
+            item->setImageCache(cache);
             item->setSize(QSizeF(24, 24));
             item->setRadius(radius);
             item->setSource(source);
@@ -862,6 +864,7 @@ private slots:
         QCOMPARE(failed.last().at(0).toUrl(), local);
 
         CorvaneImage image;
+        image.setImageCache(cache);
         image.setSize(QSizeF(20, 20));
         image.setSource(url.toString());
         QVERIFY(failed.wait(5000));
