@@ -81,6 +81,10 @@ bool TaveloRun::start(const Options& options) {
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.insert(QStringLiteral("DISPLAY"), options.display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.remove(QStringLiteral("QT_SCALE_FACTOR"));
+    _scale = options.scale;
+    if (options.scale != 1)
+        env.insert(QStringLiteral("QT_SCALE_FACTOR"), QString::number(options.scale));
     if (!options.quickBackend.isEmpty())
         env.insert(QStringLiteral("QT_QUICK_BACKEND"), options.quickBackend);
     env.insert(QStringLiteral("HOME"), p + QStringLiteral("/home"));
@@ -144,8 +148,10 @@ std::optional<QRect> TaveloRun::waitForItem(const QString& name, int timeoutMs, 
         for (const auto& [itemName, rect] : _probe()) {
             if (itemName != name || rect.width() < minimum.width() || rect.height() < minimum.height())
                 continue;
+            // The probe writes the program's units; the display counts its own pixels.
             if (seen++ == index)
-                return rect;
+                return QRect(qRound(rect.x() * _scale), qRound(rect.y() * _scale),
+                             qRound(rect.width() * _scale), qRound(rect.height() * _scale));
         }
         if (deadline.hasExpired() || !running())
             return std::nullopt;

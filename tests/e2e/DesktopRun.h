@@ -41,6 +41,8 @@ public:
         QString quickBackend;
         // The scene probe costs a walk over the items after frames: measurements leave it off.
         bool probe = true;
+        // QT_SCALE_FACTOR, as on a screen scaled by the desktop (1: not set).
+        double scale = 1;
     };
 
     explicit TaveloRun(QObject* parent = nullptr);
@@ -58,7 +60,8 @@ public:
     // Waits, running the event loop, until the output holds `text`; false after `timeoutMs`.
     bool waitForOutput(const QByteArray& text, int timeoutMs);
     // The screen rectangle of the `index`th item called `name` in the newest complete probe
-    // list, waiting up to `timeoutMs` for one whose visible part is at least `minimum` big.
+    // list, waiting up to `timeoutMs` for one whose visible part is at least `minimum` big (in
+    // the program's own units). The rectangle is in the display's pixels, ready for a click.
     std::optional<QRect> waitForItem(const QString& name, int timeoutMs, QSize minimum = QSize(1, 1),
                                      int index = 0);
     // Whether the newest complete probe list has an item of that name.
@@ -80,4 +83,5 @@ private:
     QProcess _process;
     QByteArray _output;
     QElapsedTimer _clock;
+    double _scale = 1;
 };

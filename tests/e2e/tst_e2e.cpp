@@ -1,8 +1,8 @@
 // The real program on a desktop, as a user meets it: the built Tavelo on a private X server
 // (whose OpenGL is Mesa's software one), a private session bus and the stand-in service. Each
-// scenario starts it, acts with real clicks, closes it the way a window manager does and
-// checks that it ends at once with 0 and leaves no process behind. The scenarios run in order
-// on one profile, so that later starts find what earlier ones left (consent, queue).
+// scenario starts it, acts with real clicks, closes it (the way a window manager does, or with
+// its own close button) and checks that it ends at once with 0 and leaves no process behind. The scenarios
+// run in order on one profile, so that later starts find what earlier ones left (consent, queue).
 #include "DesktopRun.h"
 #include "DevServerProcess.h"
 #include "XSession.h"
@@ -86,7 +86,8 @@ class TestEndToEnd : public QObject {
 private slots:
     void initTestCase() {
         QVERIFY2(QDBusConnection::sessionBus().isConnected(), "the test needs a private session bus");
-        QVERIFY2(_display.start(), qPrintable(_display.errorString()));
+        // Room for the window at twice its size, as on a screen scaled by 200 %.
+        QVERIFY2(_display.start(QSize(2560, 1600)), qPrintable(_display.errorString()));
         QVERIFY2(_x.open(_display.name()), qPrintable(_x.errorString()));
         QVERIFY2(_server.start(), qPrintable(_server.errorString()));
         QVERIFY(_profile.isValid());
@@ -100,6 +101,8 @@ private slots:
         QTest::addColumn<bool>("idle");          // the settled page draws nothing for 3 s
         QTest::addColumn<int>("homeDelayMs");    // the home page's answer is late: it shows loading
         QTest::addColumn<QString>("renderer");   // TAVELO_RENDERER; empty lets the program choose
+        QTest::addColumn<double>("scale");       // QT_SCALE_FACTOR, as on a scaled screen
+        QTest::addColumn<bool>("closeButton");   // closed by its own close button, not the manager
 
         // The first start has no carousel, so that it can also be checked for rest: under the
         // privacy dialog and on the settled page before the song.
@@ -107,11 +110,17 @@ private slots:
         // renderer; the last start is told to draw with OpenGL, whose threaded render loop has
         // its own ways of drawing when nothing changes.
         QTest::newRow("first start: consent, home, a song")
-            << true << true << false << false << true << 0 << QString();
+            << true << true << false << false << true << 0 << QString() << 1.0 << false;
         QTest::newRow("second start: the queue comes back")
-            << false << false << true << true << false << 0 << QString();
+            << false << false << true << true << false << 0 << QString() << 1.0 << false;
         QTest::newRow("with OpenGL: at rest after a slow load")
-            << false << false << false << true << true << 1500 << QStringLiteral("opengl");
+            << false << false << false << true << true << 1500 << QStringLiteral("opengl") << 1.0 << false;
+        // On a scaled screen the pictures' pixel ratio changes as the closing window lets go of
+        // its items; the program must still end cleanly, closed from its title strip.
+        QTest::newRow("at 150 %: closed by its close button")
+            << false << false << true << true << false << 0 << QString() << 1.5 << true;
+        QTest::newRow("at 200 %: a song, closed over the playing page")
+            << false << true << false << true << false << 0 << QString() << 2.0 << true;
     }
 
     void scenarios() {
@@ -122,6 +131,8 @@ private slots:
         QFETCH(bool, idle);
         QFETCH(int, homeDelayMs);
         QFETCH(QString, renderer);
+        QFETCH(double, scale);
+        QFETCH(bool, closeButton);
         if (restoredQueue && _playedTrack.isEmpty())
             QSKIP("needs the first scenario, which played nothing");
 
@@ -150,6 +161,7 @@ private slots:
         options.display = _display.name();
         options.profile = _profile.path();
         options.environment = _server.clientEnvironment();
+        options.scale = scale;
         // The sanitizer build draws with Qt Quick's software renderer (see CMakeLists.txt).
         options.quickBackend = qEnvironmentVariable("TAVELO_E2E_QUICK_BACKEND");
         if (!renderer.isEmpty())
@@ -221,11 +233,14 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(mpris(QStringLiteral("Metadata")), _playedTrack, 10000);
 
         if (playSong) {
-            // A card shown whole across and at least down to its cover, clicked on the cover.
+            // A card shown whole across and at least down to its cover, clicked on the cover. Once
+            // a song was played, the first card is the song kept from then, which a click leaves
+            // as it is: the next one.
+            const int cardIndex = _playedTrack.isEmpty() ? 0 : 1;
             const std::optional<QRect> card =
-                app.waitForItem(QStringLiteral("songCard"), startTimeoutMs, QSize(90, 80));
+                app.waitForItem(QStringLiteral("songCard"), startTimeoutMs, QSize(90, 80), cardIndex);
             QVERIFY2(card, "no song card on the home page");
-            QVERIFY(_x.click(QPoint(card->center().x(), card->top() + 35)));
+            QVERIFY(_x.click(QPoint(card->center().x(), card->top() + qRound(35 * scale))));
             QTRY_COMPARE_WITH_TIMEOUT(mpris(QStringLiteral("PlaybackStatus")), QStringLiteral("Playing"),
                                       15000);
             _playedTrack = mpris(QStringLiteral("Metadata"));
@@ -242,7 +257,13 @@ private slots:
         const unsigned long window = app.pid() ? _x.windowOf(app.pid()) : 0;
         QVERIFY2(window, "no window of the program on the display");
         const QList<qint64> children = app.descendants();
-        QVERIFY(_x.requestClose(window));
+        if (closeButton) {
+            const std::optional<QRect> close = app.waitForItem(QStringLiteral("closeButton"), 5000);
+            QVERIFY2(close, "no close button in the title strip");
+            QVERIFY(_x.click(close->center()));
+        } else {
+            QVERIFY(_x.requestClose(window));
+        }
         QElapsedTimer closing;
         closing.start();
         QVERIFY2(app.process().waitForFinished(5000), "still running 5 s after the window was closed");
