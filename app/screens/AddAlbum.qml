@@ -38,6 +38,10 @@ Item {
             header: createEntry
             model: picker.controller ? picker.controller.albums : []
             delegate: albumEntry
+            // The entries are made by the list, so they reach the picker through it: a Qt 6.4
+            // list cannot make its header from a component bound to this file's scope.
+            signal chosen(var albumId)
+            onChosen: albumId => picker.picked(albumId)
 
             MouseWheelHorizontalDispatcher {
                 list: list
@@ -50,9 +54,9 @@ Item {
         AlbumPickEntry {
             objectName: "createNewAlbum"
             creates: true
-            height: list.height
+            height: ListView.view.height
             name: Tr.t("create_new_album")
-            onChosen: picker.picked(null)
+            onChosen: ListView.view.chosen(null)
         }
     }
 
@@ -61,10 +65,10 @@ Item {
         AlbumPickEntry {
             required property var modelData
             objectName: "albumEntry"
-            height: list.height
+            height: ListView.view.height
             picture: modelData.photos
             name: modelData.name
-            onChosen: picker.picked(modelData.id)
+            onChosen: ListView.view.chosen(modelData.id)
         }
     }
 }
