@@ -4,7 +4,7 @@ PRESET ?= dev
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := 1
 
-.PHONY: run test check-asan package
+.PHONY: run test lint check-asan package
 
 run:
 	scripts/install-deps
@@ -17,6 +17,14 @@ test:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET)
+
+# The checks of the code alone (also part of `test`): qmllint on every QML file, a clang parse
+# of every C++ file, and the room order of app/README.md.
+lint:
+	scripts/install-deps
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+	ctest --preset $(PRESET) -L lint
 
 # Every test again under the address, leak and undefined-behaviour sanitizers: a build of its
 # own (build/asan) that takes several times the dev build's time, so it is not part of `test`.

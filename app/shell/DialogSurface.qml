@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 
 // The card a dialog is drawn on: white, rounded, lifted by a soft shadow. It takes every click

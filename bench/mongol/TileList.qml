@@ -1,3 +1,4 @@
+pragma ComponentBehavior: Bound
 import QtQuick
 import Mongol
 
@@ -11,11 +12,12 @@ Row {
     Repeater {
         model: 100
         delegate: MongolListTile {
+            id: tile
             required property int index
             height: list.tileHeight
             leading: Rectangle { width: 48; height: 48; radius: 4; color: "#00A6A3" }
-            title: MongolText { text: list.titles[index % list.titles.length]; font.pixelSize: 16 }
-            subtitle: MongolText { text: list.titles[(index + 7) % list.titles.length]; font.pixelSize: 12; color: "#8a000000" }
+            title: MongolText { text: list.titles[tile.index % list.titles.length]; font.pixelSize: 16 }
+            subtitle: MongolText { text: list.titles[(tile.index + 7) % list.titles.length]; font.pixelSize: 12; color: "#8a000000" }
             trailing: Text { text: MongolIcons.moreVert; font.family: MongolIcons.family; font.pixelSize: 18 }
         }
     }
