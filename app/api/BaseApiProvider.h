@@ -22,16 +22,6 @@
 // The text that requests carry as "platform".
 QString platform();
 
-// What one request carries besides its path (BaseApiProvider::PostOptions). It lives outside
-// the class because a default argument `= {}` of the class's own functions cannot use the member
-// initialisers of a class nested in it before the enclosing class is complete (clang refuses).
-struct ApiPostOptions {
-    // The operation's own members, in the order the service expects them.
-    std::optional<OrderedJson> body;
-    // Hand the failure to the caller instead of showing it.
-    bool throwError = false;
-};
-
 // Base of the service clients. Every operation is one JSON POST through postModel(), which
 // adds the common members, asks for a sign-in first where the operation needs one, and turns
 // the reply into the operation's result or into a failure that handleError() shows.

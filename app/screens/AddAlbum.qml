@@ -34,6 +34,10 @@ Item {
             header: createEntry
             model: picker.controller ? picker.controller.albums : null
             delegate: albumEntry
+            // The entries are made by the list, so they reach the picker through it: a Qt 6.4
+            // list cannot make its header from a component bound to this file's scope.
+            signal chosen(var albumId)
+            onChosen: albumId => picker.picked(albumId)
         }
     }
 
@@ -42,9 +46,9 @@ Item {
         AlbumPickEntry {
             objectName: "createNewAlbum"
             creates: true
-            height: list.height
+            height: ListView.view.height
             label: Tr.t("create_new_album")
-            onChosen: picker.picked(null)
+            onChosen: ListView.view.chosen(null)
         }
     }
 
@@ -56,10 +60,10 @@ Item {
             required property string name
             required property string photos
             objectName: "albumEntry"
-            height: list.height
+            height: ListView.view.height
             picture: entry.photos
             label: entry.name
-            onChosen: picker.picked(entry.albumId)
+            onChosen: ListView.view.chosen(entry.albumId)
         }
     }
 }

@@ -21,6 +21,7 @@ Item {
         AlbumTile {
             objectName: "tile"
             height: 300
+            photos: ""
             title: "\uE2CE\uE26C\uE302\uE291\uE2DC\uE28D"
             subtitle: "\uE2C1\uE26C\uE281\uE327\uE27B"
             onTapped: page.tileTaps++
