@@ -69,4 +69,6 @@ private:
     FaultTable _faults;
     RequestLog _log;
     QHash<QString, QByteArray> _pictures;
+    // Big-frame faults taken by accepted upgrades, for their sockets once open.
+    QList<Fault> _bigFrames;
 };
