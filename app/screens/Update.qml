@@ -4,6 +4,7 @@ import QtQuick.Controls.Basic
 import Mongol
 import Tavelo.Shell
 import Tavelo.Kit
+import Tavelo.Screens
 
 // The download of a new version: the button that starts it, then its progress, and the
 // official site for a download by hand. Only an optional update can be closed. The controller
