@@ -51,6 +51,7 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/json; charset=utf-8"));
     request.setMaximumRedirectsAllowed(maxRedirects);
+    ReplyBody::prepare(request);
     if (!_tls)
         _tls = HostConfig::tlsConfiguration(_caFile);
     request.setSslConfiguration(*_tls);
@@ -119,9 +120,10 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     outcome.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     outcome.error = reply->error();
     outcome.timedOut = watch->fired;
-    if (answer.tooLarge()) {
+    outcome.body = answer.take();
+    if (!answer.refusal().isEmpty()) {
         outcome.error = QNetworkReply::UnknownContentError;
-        outcome.errorText = QStringLiteral("The reply was larger than %1 bytes").arg(answer.limit());
+        outcome.errorText = answer.refusal();
     } else if (watch->deadlinePassed) {
         outcome.errorText = QStringLiteral("Timed out after %1 ms in all while %2")
                                 .arg(_deadline.count())
@@ -133,6 +135,5 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     } else if (outcome.error != QNetworkReply::NoError) {
         outcome.errorText = reply->errorString();
     }
-    outcome.body = answer.take();
     co_return outcome;
 }
