@@ -13,8 +13,6 @@
 #include <QNetworkReply>
 #include <QStandardPaths>
 
-#include <qcorosignal.h>
-
 #include <algorithm>
 
 namespace {
@@ -52,6 +50,7 @@ UpdateController::UpdateController(QString address, QString folder, Limits limit
 }
 
 UpdateController::~UpdateController() {
+    _waits.close();
     // The dialog closed during the transfer: nothing of it stays.
     _discardPartial();
 }
@@ -140,7 +139,6 @@ bool UpdateController::_openFreeName(const QString& name, QString* target, QStri
 }
 
 QCoro::Task<> UpdateController::download() {
-    QPointer<UpdateController> self(this);
     if (_folder.isEmpty()) {
         qCWarning(lcStore) << "there is no downloads folder; the new version is not downloaded";
         co_return;
@@ -230,9 +228,8 @@ QCoro::Task<> UpdateController::download() {
         else
             _setProgress(_progress, true);
     });
-    co_await qCoro(reply.data(), &QNetworkReply::finished);
-    if (!self)
-        co_return;
+    if (co_await _waits.until(reply.data(), &QNetworkReply::finished) == kit::Waits::Outcome::closed)
+        co_return; // the controller goes, and its transfer with it
     if (!reply) {
         _discardPartial();
         _fail(QStringLiteral("the transfer went away"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kit/Waits.h"
 #include "shell/BaseController.h"
 
 #include <QPointer>
@@ -102,4 +103,6 @@ private:
     QNetworkAccessManager* _network = nullptr;
     // The temporary file while a transfer writes it.
     std::unique_ptr<QFile> _partial;
+    // The transfer's end, or the controller's: a download never outlives it suspended.
+    kit::Waits _waits;
 };
