@@ -18,11 +18,14 @@ namespace {
 // A signal handler may only write to a descriptor; the event loop reads the other end.
 // This is the one place a process-wide value is unavoidable.
 volatile std::sig_atomic_t writeEnd = -1;
+volatile std::sig_atomic_t alsoTellEnd = -1;
 
 extern "C" void onSignal(int number) {
     const char byte = char(number);
     if (writeEnd >= 0) [[maybe_unused]]
         const ssize_t ignored = ::write(writeEnd, &byte, 1);
+    if (alsoTellEnd >= 0) [[maybe_unused]]
+        const ssize_t ignored = ::write(alsoTellEnd, &byte, 1);
 }
 
 const int handled[] = {SIGTERM, SIGINT, SIGHUP};
@@ -30,9 +33,10 @@ const int handled[] = {SIGTERM, SIGINT, SIGHUP};
 } // namespace
 #endif
 
-QuitOnSignal::QuitOnSignal(QObject* parent)
+QuitOnSignal::QuitOnSignal(int alsoTell, QObject* parent)
     : QObject(parent) {
 #ifdef Q_OS_UNIX
+    alsoTellEnd = alsoTell;
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, _fds) != 0) {
         qCWarning(lcSignal) << "no socket pair; stop signals end the program at once";
         return;
@@ -64,6 +68,7 @@ QuitOnSignal::~QuitOnSignal() {
     for (int number : handled)
         ::sigaction(number, &action, nullptr);
     writeEnd = -1;
+    alsoTellEnd = -1;
     _notifier.reset();
     ::close(_fds[0]);
     ::close(_fds[1]);

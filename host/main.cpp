@@ -1,4 +1,5 @@
 // Tavelo: opens the main window, starts the application in it and runs the event loop.
+#include "ExitDeadline.h"
 #include "HostVersion.h"
 #include "MainWindow.h"
 #include "QuitOnSignal.h"
@@ -17,6 +18,9 @@
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
+    // Once asked to end, the program is gone within 5 s whatever a worker thread is doing; made
+    // first, so that it outlives the application object, whose end waits for Qt's thread pool.
+    ExitDeadline deadline(std::chrono::milliseconds(4000));
     const HostVersionBlock& version = hostVersionBlock();
     // The per-user folders are named after the company and product of the version block.
     QCoreApplication::setOrganizationName(version.companyName);
@@ -38,7 +42,7 @@ int main(int argc, char* argv[]) {
     SingleInstance instance(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation), runtimeFolder);
     if (instance.claim() == SingleInstance::Role::second)
         return 0;
-    QuitOnSignal quitOnSignal;
+    QuitOnSignal quitOnSignal(deadline.descriptor());
     // What start-up will need loads while the window is made.
     std::unique_ptr<AppRun> run = prepareApp();
 
@@ -65,6 +69,7 @@ int main(int argc, char* argv[]) {
     // Everything after the program name goes to the entry point, which ignores it.
     startApp(*run, window.view(), std::move(frame), application.arguments().mid(1));
     const int code = application.exec();
+    deadline.arm(code);
     // Everything the run made goes now, while the application object still exists.
     run.reset();
     return code;

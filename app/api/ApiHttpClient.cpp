@@ -1,6 +1,7 @@
 #include "api/ApiHttpClient.h"
 
 #include "api/ApiLog.h"
+#include "api/ReplyBody.h"
 #include "base/HostConfig.h"
 
 #include <QNetworkAccessManager>
@@ -50,6 +51,7 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     request.setHeader(QNetworkRequest::ContentTypeHeader,
                       QByteArrayLiteral("application/json; charset=utf-8"));
     request.setMaximumRedirectsAllowed(maxRedirects);
+    ReplyBody::prepare(request);
     if (!_tls)
         _tls = HostConfig::tlsConfiguration(_caFile);
     request.setSslConfiguration(*_tls);
@@ -57,6 +59,7 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     QNetworkReply* reply = _network->post(request, body);
     const std::unique_ptr<QNetworkReply, void (*)(QNetworkReply*)> owned(
         reply, [](QNetworkReply* r) { r->deleteLater(); });
+    ReplyBody answer(reply, maxReplyBytes);
 
     // One timer for every phase: each phase that starts re-arms it, so each one gets the full
     // limit and a stalled one ends the request.
@@ -117,7 +120,11 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     outcome.reasonPhrase = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     outcome.error = reply->error();
     outcome.timedOut = watch->fired;
-    if (watch->deadlinePassed) {
+    outcome.body = answer.take();
+    if (!answer.refusal().isEmpty()) {
+        outcome.error = QNetworkReply::UnknownContentError;
+        outcome.errorText = answer.refusal();
+    } else if (watch->deadlinePassed) {
         outcome.errorText = QStringLiteral("Timed out after %1 ms in all while %2")
                                 .arg(_deadline.count())
                                 .arg(phaseName(watch->phase));
@@ -128,8 +135,5 @@ QCoro::Task<HttpOutcome> ApiHttpClient::post(QString path, QByteArray body) {
     } else if (outcome.error != QNetworkReply::NoError) {
         outcome.errorText = reply->errorString();
     }
-    // An aborted reply is closed and has nothing left to read.
-    if (reply->isOpen())
-        outcome.body = reply->readAll();
     co_return outcome;
 }

@@ -29,12 +29,16 @@ struct HttpOutcome {
 // against the system's authorities plus TAVELO_CA_FILE, at most 5 redirects, and 5 seconds for
 // each phase: connecting (TLS included), from sending to the response headers, and between
 // pieces of the body. Besides, the whole exchange from sending the request to the last byte of
-// the answer has its own limit, so a body that arrives a few bytes at a time still ends.
+// the answer has its own limit, so a body that arrives a few bytes at a time still ends. A body
+// larger than any answer of the service (counted as it is inflated) ends the request as a
+// failed one.
 class ApiHttpClient {
 public:
     static constexpr std::chrono::milliseconds phaseTimeout{5000};
     static constexpr std::chrono::milliseconds deadline{30000};
     static constexpr int maxRedirects = 5;
+    // The largest answers (a home page of many modules, a long list) are a few hundred kilobytes.
+    static constexpr qint64 maxReplyBytes = 8 * 1024 * 1024;
 
     // `host` is host[:port]; empty takes the configured API host.
     explicit ApiHttpClient(const QString& host = QString());

@@ -6,11 +6,14 @@ import Tavelo.Shell
 import Tavelo.Login
 
 // The sign-in dialog: the code the phone app scans, the agreements that must be accepted
-// first (the code stays blurred until they are), and help for scanning.
+// first (the code stays blurred until they are), and help for scanning. The controller goes
+// with the dialog, a moment before the view: every binding reads it through a guard.
 Item {
     id: root
 
     required property LoginController controller
+
+    readonly property int status: root.controller?.status ?? BaseController.Loading
 
     width: 750
     height: 420
@@ -51,14 +54,14 @@ Item {
                 CodeBox {
                     objectName: "codeImage"
                     anchors.fill: parent
-                    visible: root.controller.status === BaseController.Content
-                    step: root.controller.step
-                    value: root.controller.value
-                    blurred: !root.controller.agreed
+                    visible: root.status === BaseController.Content
+                    step: root.controller?.step ?? 0
+                    value: root.controller?.value ?? ""
+                    blurred: !(root.controller?.agreed ?? false)
                 }
                 Rectangle {
                     anchors.fill: parent
-                    visible: root.controller.status !== BaseController.Content
+                    visible: root.status !== BaseController.Content
                     radius: 8
                     color: "transparent"
                     border.width: 1
@@ -67,7 +70,7 @@ Item {
                 BusyIndicator {
                     objectName: "codeLoading"
                     anchors.centerIn: parent
-                    visible: root.controller.status === BaseController.Loading
+                    visible: root.status === BaseController.Loading
                     running: visible
                     palette.dark: Theme.primary
                 }
@@ -75,7 +78,7 @@ Item {
                     objectName: "codeError"
                     anchors.centerIn: parent
                     spacing: 10
-                    visible: root.controller.status === BaseController.Error
+                    visible: root.status === BaseController.Error
                     MongolText {
                         anchors.verticalCenter: parent.verticalCenter
                         height: 200
@@ -88,7 +91,7 @@ Item {
                         anchors.verticalCenter: parent.verticalCenter
                         icon: MongolIcons.refresh
                         iconColor: Theme.primary
-                        onClicked: root.controller.connect()
+                        onClicked: root.controller?.connect()
                     }
                 }
             }
@@ -101,8 +104,8 @@ Item {
                 CheckBox {
                     objectName: "agreeBox"
                     anchors.horizontalCenter: parent.horizontalCenter
-                    checked: root.controller.agreed
-                    onToggled: root.controller.agreed = checked
+                    checked: root.controller?.agreed ?? false
+                    onToggled: if (root.controller) root.controller.agreed = checked
                 }
                 Row {
                     height: parent.height - 48
@@ -113,9 +116,9 @@ Item {
                         font.pixelSize: 14
                         color: "#99000000"
                         MongolSpan { text: "已阅读并同意" }
-                        MongolSpan { text: "《用户协议》"; color: "blue"; onTapped: root.controller.openUserAgreement() }
+                        MongolSpan { text: "《用户协议》"; color: "blue"; onTapped: root.controller?.openUserAgreement() }
                         MongolSpan { text: "和" }
-                        MongolSpan { text: "《会员协议》"; color: "blue"; onTapped: root.controller.openMemberAgreement() }
+                        MongolSpan { text: "《会员协议》"; color: "blue"; onTapped: root.controller?.openMemberAgreement() }
                     }
                     MongolRichText {
                         objectName: "agreementMongolian"
@@ -125,13 +128,13 @@ Item {
                         MongolSpan {
                             text: "\uE259 \uE2D0\uE277\uE326\uE276\uE2EB\uE2FC\uE276\uE2F0\uE317\uE27B \uE321\uE27E\uE2B5 \uE2E3\uE277\uE325\uE274 \uE25A"
                             color: "blue"
-                            onTapped: root.controller.openUserAgreement()
+                            onTapped: root.controller?.openUserAgreement()
                         }
                         MongolSpan { text: " \uE2C2\uE292\uE320\uE296 " }
                         MongolSpan {
                             text: "\uE259 \uE2E3\uE277\uE301\uE27E\uE2ED\uE2AC\uE2B5 \uE2D0\uE277\uE326\uE276\uE2EB\uE2FC\uE276\uE2F0\uE317\uE27B\n\uE321\uE27E\uE2B5 \uE2E3\uE278\uE325\uE274 \uE25A"
                             color: "blue"
-                            onTapped: root.controller.openMemberAgreement()
+                            onTapped: root.controller?.openMemberAgreement()
                         }
                         MongolSpan {
                             text: " \uE321\uE27B \uE28C\uE2BE\uE301\uE27E\uE2EE\uE301\uE26C\uE2B5 \uE2F2\uE2A9\uE328\uE30B\uE276\uE2EB\uE278\uE2B5 \uE31A\uE2A9\uE2C7\uE301\uE27E\uE320\uE276\uE326\uE276\uE2B6\uE26A"
@@ -149,7 +152,7 @@ Item {
                     objectName: "scanHelpLink"
                     height: parent.height
                     font.pixelSize: 14
-                    MongolSpan { text: Tr.t("scan_help"); color: "blue"; onTapped: root.controller.openScanHelp() }
+                    MongolSpan { text: Tr.t("scan_help"); color: "blue"; onTapped: root.controller?.openScanHelp() }
                 }
                 MongolRichText {
                     objectName: "installHelpLink"
@@ -158,7 +161,7 @@ Item {
                     MongolSpan {
                         text: Tr.t("install_new_version_help")
                         color: "blue"
-                        onTapped: root.controller.openInstallHelp()
+                        onTapped: root.controller?.openInstallHelp()
                     }
                 }
                 MongolRichText {
@@ -168,7 +171,7 @@ Item {
                     MongolSpan {
                         text: Tr.t("scan_loss_help")
                         color: "blue"
-                        onTapped: root.controller.showScanLossHelp()
+                        onTapped: root.controller?.showScanLossHelp()
                     }
                 }
             }

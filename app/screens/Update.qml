@@ -4,14 +4,18 @@ import QtQuick.Controls.Basic
 import Mongol
 import Tavelo.Shell
 import Tavelo.Kit
+import Tavelo.Screens
 
-// The download of a new version: progress, and the official site for a download by hand. Only
-// an optional update can be closed.
+// The download of a new version: the button that starts it, then its progress, and the
+// official site for a download by hand. Only an optional update can be closed. The controller
+// goes with the dialog, a moment before the view: every binding reads it through a guard.
 Item {
     id: root
 
-    required property BaseController controller
+    required property UpdateController controller
     property bool closable: false
+
+    readonly property bool started: root.controller?.started ?? false
 
     width: 450
     height: 300
@@ -31,14 +35,28 @@ Item {
                 font.pixelSize: 20
                 color: "#de000000"
             }
-            ProgressBar {
-                objectName: "updateProgress"
-                x: 50
-                width: parent.width - 100
-                topPadding: 50
-                bottomPadding: 50
-                value: root.controller.progress
-                indeterminate: root.controller.indeterminate
+            Item {
+                width: parent.width
+                height: 110
+
+                // Nothing is downloaded until the user asks for it here.
+                DialogButton {
+                    objectName: "updateStart"
+                    anchors.centerIn: parent
+                    visible: !root.started
+                    raised: true
+                    text: Tr.t("download")
+                    onClicked: root.controller?.start()
+                }
+                ProgressBar {
+                    objectName: "updateProgress"
+                    anchors.verticalCenter: parent.verticalCenter
+                    x: 50
+                    width: parent.width - 100
+                    visible: root.started
+                    value: root.controller?.progress ?? 0
+                    indeterminate: root.controller?.indeterminate ?? false
+                }
             }
             MongolText {
                 anchors.horizontalCenter: parent.horizontalCenter
@@ -50,14 +68,14 @@ Item {
             Text {
                 objectName: "officialSite"
                 anchors.horizontalCenter: parent.horizontalCenter
-                text: root.controller.officialSite
+                text: root.controller?.officialSite ?? ""
                 font.pixelSize: 10
                 color: "blue"
                 HoverHandler {
                     cursorShape: Qt.PointingHandCursor
                 }
                 ClickTap {
-                    onTapped: root.controller.openOfficialSite()
+                    onTapped: root.controller?.openOfficialSite()
                 }
             }
         }

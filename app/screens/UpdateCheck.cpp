@@ -11,6 +11,7 @@
 #include "screens/UpdateController.h"
 
 #include <QPointer>
+#include <QUrl>
 
 UpdateCheck::UpdateCheck(VersionProvider& versions, kit::Navigator& navigator,
                          std::chrono::milliseconds pause)
@@ -23,7 +24,9 @@ UpdateCheck::~UpdateCheck() {
 }
 
 bool UpdateCheck::isInstaller(const QString& address) {
-    return address.endsWith(QLatin1String(".exe")) || address.endsWith(QLatin1String(".dmg"));
+    // The path alone names the file: whatever a query or fragment ends with names nothing.
+    const QString path = QUrl(address).path();
+    return path.endsWith(QLatin1String(".exe")) || path.endsWith(QLatin1String(".dmg"));
 }
 
 QUrl UpdateCheck::updateComponent() {

@@ -17,7 +17,8 @@ class Navigator;
 }
 
 // Whether a newer version exists, and what the user is offered: a message, the web page of the
-// new version, or the download of its installer in the update dialog. The home page runs it
+// new version, or the download of its installer in the update dialog, which downloads only once
+// the user asks for it there. The home page runs it
 // after each of its reloads; the root registers it, tests register their own.
 class UpdateCheck {
 public:
@@ -28,8 +29,8 @@ public:
 
     virtual QCoro::Task<> run();
 
-    // An address that ends exactly in ".exe" or ".dmg" names an installer; anything else is a
-    // web page (".EXE" included).
+    // An address whose path ends exactly in ".exe" or ".dmg" names an installer; anything else
+    // is a web page (".EXE" included, and an address whose query alone ends so).
     static bool isInstaller(const QString& address);
     static QUrl updateComponent();
 

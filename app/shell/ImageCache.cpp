@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
+#include <QFutureWatcher>
 #include <QImageReader>
 #include <QLoggingCategory>
 #include <QNetworkAccessManager>
@@ -15,9 +16,8 @@
 #include <QPointer>
 #include <QSslConfiguration>
 #include <QStandardPaths>
-#include <QtConcurrent/QtConcurrentRun>
+#include <QThread>
 
-#include <qcorofuture.h>
 #include <qcoronetworkreply.h>
 
 #include <algorithm>
@@ -42,9 +42,17 @@ bool isResource(const QUrl& url) {
 } // namespace
 
 ImageCache::ImageCache(QObject* parent)
+    : ImageCache(Decoding{}, parent) {}
+
+ImageCache::ImageCache(Decoding decoding, QObject* parent)
     : QObject(parent)
     , _memory(minMemoryBytes / 1024)
-    , _network(new QNetworkAccessManager(this)) {
+    , _network(new QNetworkAccessManager(this))
+    , _decoding(std::move(decoding))
+    , _decoders(_decoding.threads > 0 ? _decoding.threads
+                                      : std::clamp(QThread::idealThreadCount() / 2, 2, 4)) {
+    if (!_decoding.decoder)
+        _decoding.decoder = &ImageCache::decode;
     _network->setRedirectPolicy(QNetworkRequest::NoLessSafeRedirectPolicy);
     _network->setTransferTimeout(30000);
     _release.setSingleShot(true);
@@ -123,11 +131,32 @@ QImage ImageCache::cut(const QImage& image, QSize pixels, qreal radius) {
     return shown;
 }
 
+QByteArray ImageCache::formatOf(const QByteArray& bytes) {
+    QByteArray format;
+    if (bytes.startsWith("\xFF\xD8\xFF"))
+        format = "jpeg";
+    else if (bytes.startsWith("\x89PNG\r\n\x1A\n"))
+        format = "png";
+    else if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        format = "gif";
+    else if (bytes.size() >= 12 && bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        format = "webp";
+    if (format.isEmpty() || !QImageReader::supportedImageFormats().contains(format))
+        return {};
+    return format;
+}
+
 ImageCache::Decoded ImageCache::decode(const QByteArray& bytes, QSize box, qreal radius) {
+    const QByteArray format = formatOf(bytes);
+    if (format.isEmpty())
+        return {{}, QStringLiteral("no picture size in its header: not a JPEG, PNG, GIF or WebP picture")};
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
+    // That format's decoder and no other: a reader left to guess would ask every plug-in.
+    QImageReader reader(&buffer, format);
+    reader.setAutoDetectImageFormat(false);
+    reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(true);
     // A second guard behind the header check: no decoder allocates more than the largest
     // picture allowed.
@@ -270,19 +299,19 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
             if (!_asks(_waiting.value(key), want))
                 continue;
             anyWanted = true;
-            const Decoded decoded =
-                co_await QtConcurrent::run(&ImageCache::decode, bytes, want.box, want.radius);
-            if (!self)
+            const std::optional<Decoded> decoded = co_await _decode(bytes, want.box, want.radius);
+            if (!self || _waits.isClosed())
                 co_return;
             done.append(want);
-            if (decoded.image.isNull()) {
-                error = decoded.error;
+            if (!decoded || decoded->image.isNull()) {
+                error = decoded ? decoded->error
+                                : QStringLiteral("not decoded within %1 ms").arg(_decoding.deadline.count());
                 break;
             }
             anyLoaded = true;
-            _memory.insert(_key(url, want.box, want.radius), new QImage(decoded.image),
-                           kilobytesOf(decoded.image));
-            emit loaded(url, want.box, decoded.image, want.radius);
+            _memory.insert(_key(url, want.box, want.radius), new QImage(decoded->image),
+                           kilobytesOf(decoded->image));
+            emit loaded(url, want.box, decoded->image, want.radius);
         }
         if (!error.isEmpty())
             break;
@@ -306,8 +335,26 @@ QCoro::Task<> ImageCache::_load(QUrl url) {
     }
 }
 
+QCoro::Task<std::optional<ImageCache::Decoded>> ImageCache::_decode(QByteArray bytes, QSize box,
+                                                                    qreal radius) {
+    QFutureWatcher<Decoded> watcher;
+    // One signal ends the wait: the deadline, or at once when the decoder finished first.
+    QTimer over;
+    over.setSingleShot(true);
+    connect(&watcher, &QFutureWatcherBase::finished, &over, [&over] { over.start(0); });
+    watcher.setFuture(_decoders.run<Decoded>(
+        [decoder = _decoding.decoder, bytes, box, radius] { return decoder(bytes, box, radius); }));
+    over.start(_decoding.deadline);
+    if (co_await _waits.until(&over, &QTimer::timeout) == kit::Waits::Outcome::closed)
+        co_return std::nullopt;
+    if (!watcher.isFinished() || watcher.future().resultCount() == 0)
+        co_return std::nullopt;
+    co_return watcher.result();
+}
+
 bool ImageCache::_asks(const QList<Wanted>& list, const Wanted& want) {
-    return std::any_of(list.begin(), list.end(), [&](const Wanted& w) { return w.same(want.box, want.radius); });
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Wanted& w) { return w.same(want.box, want.radius); });
 }
 
 void ImageCache::_settled() {

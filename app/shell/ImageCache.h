@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kit/Waits.h"
+#include "shell/DecoderThreads.h"
 
 #include <QCache>
 #include <QHash>
@@ -14,6 +15,10 @@
 #include <QUrl>
 
 #include <qcorotask.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
 
 class QNetworkAccessManager;
 class QNetworkDiskCache;
@@ -31,6 +36,13 @@ class QNetworkDiskCache;
 // original beside the cut one. Decoding on the worker threads leaves their allocator pools
 // holding the pages of the readers' buffers; once a run of pictures has settled, those pages
 // go back to the system.
+//
+// Pictures come from the service, which is not trusted with more: only the formats it uses are
+// decoded (JPEG, PNG, the first frame of a GIF, WebP where Qt has the plug-in), each told by its
+// first bytes and read by that format's decoder alone, so no document format (SVG) is ever
+// read and no decoder can be led to open a local file. Decoding runs on threads of its own
+// with a deadline: a decoder that never returns fails its picture and holds up neither the
+// window nor the end of the program.
 class ImageCache : public QObject {
     Q_OBJECT
 
@@ -46,23 +58,39 @@ public:
     static constexpr qint64 maxMemoryBytes = 256 * 1024 * 1024;
     // How long the queue stays empty before the decoders' free pages are given back.
     static constexpr int settleMs = 1500;
-
-    explicit ImageCache(QObject* parent = nullptr);
-    ~ImageCache() override;
-
-    // Which addresses are fetched at all: web addresses and the application's own resources.
-    static bool isLoadable(const QUrl& url);
+    // How long one picture may take to decode: far more than any picture of the allowed size.
+    static constexpr std::chrono::milliseconds decodeDeadline{20000};
 
     // A decoded picture, or why there is none.
     struct Decoded {
         QImage image;
         QString error;
     };
+    using Decoder = std::function<Decoded(const QByteArray& bytes, QSize box, qreal radius)>;
+    // How pictures are decoded: by decode() unless a test hands in another decoder, on this
+    // many threads, each within the deadline.
+    struct Decoding {
+        Decoder decoder;
+        int threads = 0; // 0: half the processors, two to four
+
+        std::chrono::milliseconds deadline = decodeDeadline;
+    };
+
+    explicit ImageCache(QObject* parent = nullptr);
+    explicit ImageCache(Decoding decoding, QObject* parent = nullptr);
+    ~ImageCache() override;
+
+    // Which addresses are fetched at all: web addresses and the application's own resources.
+    static bool isLoadable(const QUrl& url);
+
     // Asks for the picture as decoded, just covering its box (no cut).
     static constexpr qreal uncut = -1;
     // Decodes `bytes` so that the picture just covers `box` (in pixels; empty: its own size);
     // with a `radius` of 0 or more, then cuts it to the box as a view draws it (see cut()).
     static Decoded decode(const QByteArray& bytes, QSize box, qreal radius = uncut);
+    // The image format of `bytes` by their first bytes, among those decoded here and present
+    // in this Qt ("jpeg", "png", "gif", "webp"); empty for anything else.
+    static QByteArray formatOf(const QByteArray& bytes);
     // The size a picture of `announced` pixels is decoded to for a box of `box` pixels: scaled
     // down to just cover the box, never up.
     static QSize coverSize(QSize announced, QSize box);
@@ -115,6 +143,8 @@ private:
     static QString _key(const QUrl& url, QSize box, qreal radius);
     QCoro::Task<> _load(QUrl url);
     QCoro::Task<QByteArray> _download(QUrl url);
+    // The decoded picture, or nothing when the decoder did not finish within the deadline.
+    QCoro::Task<std::optional<Decoded>> _decode(QByteArray bytes, QSize box, qreal radius);
     // A picture finished: once nothing more is on its way for a while, the free pages go back.
     void _settled();
 
@@ -125,6 +155,10 @@ private:
     QNetworkDiskCache* _disk = nullptr;
     qint64 _budget = minMemoryBytes;
     QTimer _release;
-    // Downloads on their way: closing the cache ends them, so none outlives it suspended.
+    Decoding _decoding;
+    // Downloads and decodes on their way: closing the cache ends them, so none outlives it
+    // suspended.
     kit::Waits _waits;
+    // Last: the threads are let go first when the cache goes.
+    DecoderThreads _decoders;
 };

@@ -1,5 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
+import QtQuick.Controls.Basic
 import Mongol
 import Tavelo.Shell
 
@@ -12,6 +13,10 @@ Item {
 
     // The longest a column may grow: the window's height less the dialog's insets and margins.
     readonly property real extent: Math.max(120, (parent ? parent.height : 670) - 48 - 44)
+    // The widest the content may be: the window's width less the insets, the title and the
+    // buttons. A longer text (a service's message can be any length) scrolls sideways inside
+    // it, and the buttons stay on the window.
+    readonly property real room: Math.max(160, (parent ? parent.width : 880) - 48 - titleBox.width - buttonBox.width)
 
     width: surface.width
     height: surface.height
@@ -27,6 +32,7 @@ Item {
             id: row
 
             Item {
+                id: titleBox
                 objectName: "dialogTitle"
                 visible: root.dialog.hasTitle
                 width: visible ? titleText.implicitWidth + 24 : 0
@@ -44,21 +50,44 @@ Item {
             }
 
             Item {
+                id: contentBox
                 objectName: "dialogContent"
-                width: contentText.implicitWidth + 48
-                height: contentText.implicitHeight + 44
+                readonly property real fullWidth: contentText.implicitWidth + 48
+                readonly property bool scrolls: fullWidth > root.room
+                width: Math.min(fullWidth, root.room)
+                height: contentText.implicitHeight + 44 + (scrolls ? scrollBar.height : 0)
+                clip: scrolls
                 MongolText {
                     id: contentText
-                    x: 24
+                    x: 24 - scroller.contentX
                     y: 20
                     height: root.extent
                     text: root.dialog.content
                     font.pixelSize: 16
                     color: "#99000000"
                 }
+                Flickable {
+                    id: scroller
+                    objectName: "dialogContentScroller"
+                    anchors.fill: parent
+                    contentWidth: contentBox.fullWidth
+                    contentHeight: height
+                    flickableDirection: Flickable.HorizontalFlick
+                    boundsBehavior: Flickable.StopAtBounds
+                    interactive: contentBox.scrolls
+                    ScrollBar.horizontal: ScrollBar {
+                        id: scrollBar
+                        objectName: "dialogContentScrollBar"
+                        policy: contentBox.scrolls ? ScrollBar.AlwaysOn : ScrollBar.AlwaysOff
+                    }
+                    MouseWheelHorizontalDispatcher {
+                        list: scroller
+                    }
+                }
             }
 
             Item {
+                id: buttonBox
                 objectName: "dialogButtons"
                 visible: root.dialog.hasConfirm || root.dialog.hasCancel
                 width: visible ? buttons.width + 16 : 0

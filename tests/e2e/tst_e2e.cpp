@@ -1,8 +1,9 @@
 // The real program on a desktop, as a user meets it: the built Tavelo on a private X server
 // (whose OpenGL is Mesa's software one), a private session bus and the stand-in service. Each
 // scenario starts it, acts with real clicks, closes it (the way a window manager does, or with
-// its own close button) and checks that it ends at once with 0 and leaves no process behind. The scenarios
-// run in order on one profile, so that later starts find what earlier ones left (consent, queue).
+// its own close button) and checks that it ends at once with 0, leaves no process behind and that
+// no view met a script error. The scenarios run in order on one profile, so that later starts
+// find what earlier ones left (consent, queue).
 #include "DesktopRun.h"
 #include "DevServerProcess.h"
 #include "XSession.h"
@@ -103,6 +104,7 @@ private slots:
         QTest::addColumn<QString>("renderer");   // TAVELO_RENDERER; empty lets the program choose
         QTest::addColumn<double>("scale");       // QT_SCALE_FACTOR, as on a scaled screen
         QTest::addColumn<bool>("closeButton");   // closed by its own close button, not the manager
+        QTest::addColumn<QString>("dialog");     // "update" or "sign-in": open when the window closes
 
         // The first start has no carousel, so that it can also be checked for rest: under the
         // privacy dialog and on the settled page before the song.
@@ -110,17 +112,24 @@ private slots:
         // renderer; the last start is told to draw with OpenGL, whose threaded render loop has
         // its own ways of drawing when nothing changes.
         QTest::newRow("first start: consent, home, a song")
-            << true << true << false << false << true << 0 << QString() << 1.0 << false;
+            << true << true << false << false << true << 0 << QString() << 1.0 << false << QString();
         QTest::newRow("second start: the queue comes back")
-            << false << false << true << true << false << 0 << QString() << 1.0 << false;
+            << false << false << true << true << false << 0 << QString() << 1.0 << false << QString();
         QTest::newRow("with OpenGL: at rest after a slow load")
-            << false << false << false << true << true << 1500 << QStringLiteral("opengl") << 1.0 << false;
+            << false << false << false << true << true << 1500 << QStringLiteral("opengl") << 1.0 << false << QString();
         // On a scaled screen the pictures' pixel ratio changes as the closing window lets go of
         // its items; the program must still end cleanly, closed from its title strip.
         QTest::newRow("at 150 %: closed by its close button")
-            << false << false << true << true << false << 0 << QString() << 1.5 << true;
+            << false << false << true << true << false << 0 << QString() << 1.5 << true << QString();
         QTest::newRow("at 200 %: a song, closed over the playing page")
-            << false << true << false << true << false << 0 << QString() << 2.0 << true;
+            << false << true << false << true << false << 0 << QString() << 2.0 << true << QString();
+        // A long update message, then the update dialog; the sign-in dialog, closed by a click
+        // beside it and opened again. Each dialog is still open when the window closes: the
+        // views meet no script error on the way out, when their controllers go first.
+        QTest::newRow("update dialog open at the close")
+            << false << false << true << false << false << 0 << QString() << 1.0 << false << QStringLiteral("update");
+        QTest::newRow("sign-in dialog open at the close")
+            << false << false << true << false << false << 0 << QString() << 1.0 << false << QStringLiteral("sign-in");
     }
 
     void scenarios() {
@@ -133,6 +142,7 @@ private slots:
         QFETCH(QString, renderer);
         QFETCH(double, scale);
         QFETCH(bool, closeButton);
+        QFETCH(QString, dialog);
         if (restoredQueue && _playedTrack.isEmpty())
             QSKIP("needs the first scenario, which played nothing");
 
@@ -150,6 +160,15 @@ private slots:
                             &status);
             QCOMPARE(status, 200);
         }
+        QString notes;
+        for (int i = 0; i < 5000; ++i)
+            notes += QStringLiteral("\uE2E4\uE26C\uE325 ");
+        _server.control("POST", QStringLiteral("version"),
+                        dialog == QLatin1String("update")
+                            ? QJsonObject{{"type", 1}, {"web", "installer"}, {"text", notes}}
+                            : QJsonObject{{"type", 0}},
+                        &status);
+        QCOMPARE(status, 200);
 
         // What the stand-in service hears from this start only.
         _server.control("DELETE", QStringLiteral("log"), {}, &status);
@@ -252,6 +271,40 @@ private slots:
             QVERIFY2(app.waitForItem(QStringLiteral("lrcList"), 10000), "the playing page did not open");
             app.waitForQuiet(200, 3000); // the page slides up first; the song ticks on after
             _x.grab().save(shotPath(QStringLiteral("playing")));
+        }
+
+        if (dialog == QLatin1String("update")) {
+            // The message's buttons are on the screen, however long the message.
+            const std::optional<QRect> confirm =
+                app.waitForItem(QStringLiteral("confirmButton"), startTimeoutMs);
+            QVERIFY2(confirm, "no button on the update message");
+            _x.grab().save(shotPath(QStringLiteral("update-message")));
+            QVERIFY(_x.click(confirm->center()));
+            const std::optional<QRect> start = app.waitForItem(QStringLiteral("updateStart"), 10000);
+            QVERIFY2(start, "the update dialog did not offer its download");
+            QVERIFY(_x.click(start->center()));
+            QVERIFY2(app.waitForItem(QStringLiteral("updateProgress"), 10000),
+                     "no progress after the download began");
+            QVERIFY2(app.waitForOutput("the new version was downloaded", 20000), "the download did not end");
+            app.waitForQuiet(500, 3000);
+            _x.grab().save(shotPath(QStringLiteral("update-dialog")));
+        }
+        if (dialog == QLatin1String("sign-in")) {
+            for (int opening = 0; opening < 2; ++opening) {
+                const std::optional<QRect> me = app.waitForItem(QStringLiteral("railDestination2"), 10000);
+                QVERIFY(me);
+                QVERIFY(_x.click(me->center()));
+                QVERIFY2(app.waitForItem(QStringLiteral("codeImage"), 15000),
+                         "the sign-in dialog showed no code");
+                if (opening == 1)
+                    break;
+                _x.grab().save(shotPath(QStringLiteral("sign-in")));
+                // Closed by a click beside it.
+                const std::optional<QRect> beside = app.waitForItem(QStringLiteral("railLogo"), 5000);
+                QVERIFY(beside);
+                QVERIFY(_x.click(beside->center()));
+                QTRY_VERIFY_WITH_TIMEOUT(!app.showsItem(QStringLiteral("codeBox")), 10000);
+            }
         }
 
         const unsigned long window = app.pid() ? _x.windowOf(app.pid()) : 0;

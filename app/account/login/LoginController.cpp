@@ -1,13 +1,14 @@
 #include "account/login/LoginController.h"
 
 #include "account/UserUtil.h"
+#include "account/login/LoginFields.h"
 #include "api/ApiErrors.h"
 #include "api/bo/LoginTcpBo.h"
 #include "base/HostConfig.h"
 #include "base/Strings.h"
-#include "shell/TaveloPage.h"
 #include "base/UiDoors.h"
 #include "base/UrlUtil.h"
+#include "shell/TaveloPage.h"
 
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -46,9 +47,14 @@ Kind kindOf(qint64 type) {
 } // namespace
 
 LoginController::LoginController(QUrl address, std::chrono::milliseconds heartbeat, QObject* parent)
+    : LoginController(std::move(address), heartbeat, defaultOpeningDeadline, parent) {}
+
+LoginController::LoginController(QUrl address, std::chrono::milliseconds heartbeat,
+                                 std::chrono::milliseconds openingDeadline, QObject* parent)
     : BaseController(parent)
     , _address(std::move(address))
     , _heartbeat(heartbeat)
+    , _openingDeadline(openingDeadline)
     , _channel(nullptr, disposeSocket) {}
 
 LoginController::~LoginController() {
@@ -71,11 +77,16 @@ void LoginController::connect() {
     if (_pingTimer && _pingTimer->isActive())
         _pingTimer->stop();
     _pingTimer.reset();
+    _stopOpening();
     _channel.reset();
     _setPageState(QString(), Status::Loading);
 
     _channel.reset(new QWebSocket(QString(), QWebSocketProtocol::VersionLatest));
     QWebSocket* socket = _channel.get();
+    // Larger than that is not one of the service's messages; the socket closes on it (1009)
+    // before the rest is read.
+    socket->setMaxAllowedIncomingFrameSize(quint64(maxMessageBytes));
+    socket->setMaxAllowedIncomingMessageSize(quint64(maxMessageBytes));
     // The same trust as every other connection to the service: the system's authorities plus
     // the configured one, peers always verified.
     socket->setSslConfiguration(HostConfig::tlsConfiguration());
@@ -92,9 +103,18 @@ void LoginController::connect() {
     });
     QObject::connect(socket, &QWebSocket::disconnected, this, [this, socket] {
         if (socket == _channel.get())
-            _onChannelLost(QStringLiteral("closed by the service"));
+            _onChannelLost(
+                QStringLiteral("closed (%1 %2)").arg(socket->closeCode()).arg(socket->closeReason()));
     });
     socket->open(_address);
+
+    _openingTimer = std::make_unique<QTimer>();
+    _openingTimer->setSingleShot(true);
+    _openingTimer->setInterval(_openingDeadline);
+    QObject::connect(_openingTimer.get(), &QTimer::timeout, this, [this] {
+        _onChannelLost(QStringLiteral("nothing came within %1 ms of opening").arg(_openingDeadline.count()));
+    });
+    _openingTimer->start();
 
     _pingTimer = std::make_unique<QTimer>();
     _pingTimer->setInterval(_heartbeat);
@@ -107,6 +127,7 @@ void LoginController::onClose() {
     if (_pingTimer && _pingTimer->isActive())
         _pingTimer->stop();
     _pingTimer.reset();
+    _stopOpening();
     _channel.reset();
     BaseController::onClose();
 }
@@ -121,14 +142,22 @@ void LoginController::_dropChannel() {
     _channel.reset();
 }
 
+void LoginController::_stopOpening() {
+    if (_openingTimer)
+        _openingTimer->stop();
+}
+
 void LoginController::_onChannelLost(const QString& why) {
     qCInfo(lcLogin).noquote() << "the login socket ended:" << why;
+    _stopOpening();
     // Released at the next turn: this runs inside one of the socket's own signals.
     _dropChannel();
     _setPageState(QString(), Status::Error);
 }
 
 void LoginController::_setPageState(QString value, Status status) {
+    if (status != Status::Loading)
+        _stopOpening();
     _value = std::move(value);
     setPageState(status);
 }
@@ -165,12 +194,18 @@ void LoginController::_onMessage(const QString& text) {
             qCWarning(lcLogin) << "a scan without a user was dropped";
             return;
         }
+        UserBo user;
         try {
-            _scannedUser = UserBo::fromJson(message.content.toObject());
+            user = UserBo::fromJson(message.content.toObject());
         } catch (const JsonDecodeError& error) {
             qCWarning(lcLogin).noquote() << "a scan with a broken user was dropped:" << error.message();
             return;
         }
+        if (const std::optional<QString> fault = LoginFields::userFault(user)) {
+            qCWarning(lcLogin).noquote() << "a scan with a user out of shape was dropped:" << *fault;
+            return;
+        }
+        _scannedUser = std::move(user);
         _step = 1;
         value = _scannedUser->photos;
         break;
@@ -178,6 +213,11 @@ void LoginController::_onMessage(const QString& text) {
     case Kind::token: {
         if (!message.content.isString()) {
             qCWarning(lcLogin) << "a sign-in confirmation without a token was dropped";
+            return;
+        }
+        if (const std::optional<QString> fault = LoginFields::tokenFault(message.content.toString())) {
+            qCWarning(lcLogin).noquote()
+                << "a sign-in confirmation with a token out of shape was dropped:" << *fault;
             return;
         }
         const QString id = _scannedUser ? _scannedUser->id : QString();

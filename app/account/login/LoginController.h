@@ -22,6 +22,11 @@ class QWebSocket;
 //
 // The page value is a text: the data of the QR code (step 0) or, once the code has been
 // scanned, the scanning user's avatar address (step 1).
+//
+// The service is not trusted with more than the exchange needs: a frame or message larger than
+// any of the three messages could be ends the socket (the error view), so does a socket that
+// has not brought the first message within the opening deadline, and a user or token out of
+// shape is dropped before anything stores it (LoginFields).
 class LoginController : public BaseController {
     Q_OBJECT
     QML_ELEMENT
@@ -32,9 +37,15 @@ class LoginController : public BaseController {
 
 public:
     static constexpr std::chrono::milliseconds defaultHeartbeat = std::chrono::seconds(50);
+    // From opening the socket (TLS and the upgrade included) to the first message.
+    static constexpr std::chrono::milliseconds defaultOpeningDeadline = std::chrono::seconds(15);
+    // The largest frame and message taken: a code, a user or a token is a few hundred bytes.
+    static constexpr qint64 maxMessageBytes = 64 * 1024;
 
     explicit LoginController(QUrl address, std::chrono::milliseconds heartbeat = defaultHeartbeat,
                              QObject* parent = nullptr);
+    LoginController(QUrl address, std::chrono::milliseconds heartbeat,
+                    std::chrono::milliseconds openingDeadline, QObject* parent = nullptr);
     ~LoginController() override;
 
     QString value() const { return _value; }
@@ -77,13 +88,17 @@ private:
     void _dropChannel();
     void _onChannelLost(const QString& why);
     void _ping();
+    void _stopOpening();
 
     QUrl _address;
     std::chrono::milliseconds _heartbeat;
+    std::chrono::milliseconds _openingDeadline;
     QString _value;
     int _step = 0;
     std::optional<UserBo> _scannedUser;
     bool _agreed = false;
     std::unique_ptr<QWebSocket, void (*)(QWebSocket*)> _channel;
     std::unique_ptr<QTimer> _pingTimer;
+    // Runs from opening the socket until its first message.
+    std::unique_ptr<QTimer> _openingTimer;
 };

@@ -9,6 +9,7 @@
 #include "SessionTestRun.h"
 
 #include "api/AlbumProvider.h"
+#include "api/ApiHttpClient.h"
 #include "api/HomeProvider.h"
 #include "api/SearchProvider.h"
 #include "api/SingerProvider.h"
@@ -62,6 +63,8 @@ private slots:
     void signInGuardAgainstTheService();
     void serviceFaults_data();
     void serviceFaults();
+    void gzipCountsInflated_data();
+    void gzipCountsInflated();
     void logoutMuteFromTheService();
     void serverThatNeverAnswers();
     void untrustedCertificate();
@@ -304,6 +307,11 @@ void ApiDevserverTest::serviceFaults_data() {
                         << QStringList{QStringLiteral("dialog:sign in"), QStringLiteral("login")};
     QTest::newRow("12") << fault("errorCode", {{"errorCode", "12"}, {"msg", "quiet"}}) << 12 << QStringList();
     QTest::newRow("dropped connection") << fault("drop") << -1 << toast;
+    QTest::newRow("a body without end") << fault("endless") << -1 << toast;
+    QTest::newRow("a body without end, with a length of 1 GB")
+        << fault("endless", {{"bytes", 1e9}, {"announce", true}}) << -1 << toast;
+    QTest::newRow("gzip inflating past the limit")
+        << fault("gzip", {{"bytes", double(ApiHttpClient::maxReplyBytes + 1024 * 1024)}}) << -1 << toast;
 }
 
 void ApiDevserverTest::serviceFaults() {
@@ -338,6 +346,36 @@ void ApiDevserverTest::serviceFaults() {
     QVERIFY(result.has_value());
     QVERIFY(!result->has_value());
     QCOMPARE(_doors->events, shown);
+}
+
+void ApiDevserverTest::gzipCountsInflated_data() {
+    QTest::addColumn<double>("inflated"); // 0: the reply as it is
+    QTest::addColumn<int>("ratio");
+    QTest::addColumn<bool>("taken");
+    const double limit = double(ApiHttpClient::maxReplyBytes);
+    QTest::newRow("the reply gzipped") << 0.0 << 0 << true;
+    QTest::newRow("inflating to just under the limit") << limit - 64 * 1024 << 0 << true;
+    // Qt's own guard looks at the ratio only past 10 MB, and at 40 to 1 or more.
+    QTest::newRow("inflating past the limit, 1000 to 1") << limit + 64 * 1024 << 0 << false;
+    QTest::newRow("inflating past the limit, 30 to 1") << limit * 2 << 30 << false;
+}
+
+void ApiDevserverTest::gzipCountsInflated() {
+    QFETCH(double, inflated);
+    QFETCH(int, ratio);
+    QFETCH(bool, taken);
+    QVERIFY(
+        _fault(QJsonObject{
+                   {"path", "/pcsong/getNewSong"}, {"kind", "gzip"}, {"bytes", inflated}, {"ratio", ratio}})
+            .value(QLatin1String("ok"))
+            .toBool());
+    SongProvider songs = made<SongProvider>();
+    const auto result = finish(songs.newSongs());
+    QVERIFY(result.has_value());
+    QCOMPARE(result->has_value(), taken);
+    if (taken)
+        QVERIFY(!(*result)->isEmpty());
+    QCOMPARE(_doors->events, taken ? QStringList() : QStringList{systemErrorToast()});
 }
 
 void ApiDevserverTest::logoutMuteFromTheService() {

@@ -1,6 +1,7 @@
 // The sign-in controller against the stand-in service's login socket over TLS: the script a
-// phone would drive (code, scan, token), broken frames that must change nothing, a socket that
-// breaks, a dialog that closes, and the heartbeat.
+// phone would drive (code, scan, token), broken frames that must change nothing (users and
+// tokens out of shape among them), a socket that breaks, one that sends more than any message
+// needs or never answers its upgrade, a dialog that closes, and the heartbeat.
 
 #include "DevServerProcess.h"
 #include "RegistryTestMain.h"
@@ -13,6 +14,7 @@
 
 #include <QElapsedTimer>
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -41,12 +43,15 @@ private slots:
     void typesAndContents();
     void droppedSocketThenRefresh_data();
     void droppedSocketThenRefresh();
+    void hostileSocketEndsInErrorThenRefresh_data();
+    void hostileSocketEndsInErrorThenRefresh();
     void closingEndsSocketAndHeartbeat();
     void heartbeatKeepsTickingWithoutChannel();
     void untrustedServerIsAnError();
 
 private:
-    std::unique_ptr<LoginController> _open(std::chrono::milliseconds heartbeat = 50s);
+    std::unique_ptr<LoginController> _open(std::chrono::milliseconds heartbeat = 50s,
+                                           std::chrono::milliseconds opening = 15s);
     // Waits for the first code of the newest socket; returns the socket's id.
     qint64 _waitForCode(LoginController& controller);
     void _act(const QJsonObject& command);
@@ -79,9 +84,10 @@ void LoginDevserverTest::cleanup() {
     QTRY_COMPARE(_sockets().size(), 0);
 }
 
-std::unique_ptr<LoginController> LoginDevserverTest::_open(std::chrono::milliseconds heartbeat) {
+std::unique_ptr<LoginController> LoginDevserverTest::_open(std::chrono::milliseconds heartbeat,
+                                                           std::chrono::milliseconds opening) {
     auto controller =
-        std::make_unique<LoginController>(HostConfig::socketUrl(QStringLiteral("/wss")), heartbeat);
+        std::make_unique<LoginController>(HostConfig::socketUrl(QStringLiteral("/wss")), heartbeat, opening);
     controller->onInit();
     return controller;
 }
@@ -178,6 +184,40 @@ void LoginDevserverTest::brokenFramesChangeNothing_data() {
         << QStringLiteral("{\"type\": 1, \"content\": {\"id\": 1, \"name\": \"n\", \"photos\": \"p\"}}");
     QTest::newRow("token a number") << QStringLiteral("{\"type\": 2, \"content\": 12345}");
     QTest::newRow("token null") << QStringLiteral("{\"type\": 2, \"content\": null}");
+
+    // Fields that would be stored or drawn, out of shape: dropped before anything keeps them.
+    const auto scan = [](const QString& id, const QString& name, const QString& photos) {
+        return QString::fromUtf8(
+            QJsonDocument(
+                QJsonObject{{"type", 1},
+                            {"content", QJsonObject{{"id", id}, {"name", name}, {"photos", photos}}}})
+                .toJson(QJsonDocument::Compact));
+    };
+    const auto token = [](const QString& text) {
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject{{"type", 2}, {"content", text}}).toJson(QJsonDocument::Compact));
+    };
+    const QString photos = QStringLiteral("https://127.0.0.1/img/user.jpg");
+    QTest::newRow("scan, id not a number") << scan(QStringLiteral("12a"), QStringLiteral("n"), photos);
+    QTest::newRow("scan, id empty") << scan(QString(), QStringLiteral("n"), photos);
+    QTest::newRow("scan, id of 21 digits")
+        << scan(QString(21, QLatin1Char('7')), QStringLiteral("n"), photos);
+    QTest::newRow("scan, id of 60,000 digits")
+        << scan(QString(60000, QLatin1Char('7')), QStringLiteral("n"), photos);
+    QTest::newRow("scan, id with a control character")
+        << scan(QStringLiteral("90\u000701"), QStringLiteral("n"), photos);
+    QTest::newRow("scan, name with a line break")
+        << scan(QStringLiteral("9001"), QStringLiteral("a\nb"), photos);
+    QTest::newRow("scan, name of 10,000 characters")
+        << scan(QStringLiteral("9001"), QString(10000, QChar(0xE264)), photos);
+    QTest::newRow("scan, avatar address with a line break")
+        << scan(QStringLiteral("9001"), QStringLiteral("n"), photos + QStringLiteral("\r\nx=1"));
+    QTest::newRow("scan, name with a lone surrogate")
+        << scan(QStringLiteral("9001"), QString(QChar(0xD800)), photos);
+    QTest::newRow("token empty") << token(QString());
+    QTest::newRow("token with a line break") << token(QStringLiteral("abc\n[General]\nx=1"));
+    QTest::newRow("token with a space") << token(QStringLiteral("abc def"));
+    QTest::newRow("token of 5,000 characters") << token(QString(5000, QLatin1Char('t')));
 }
 
 void LoginDevserverTest::brokenFramesChangeNothing() {
@@ -267,6 +307,47 @@ void LoginDevserverTest::droppedSocketThenRefresh() {
     QVERIFY(_waitForCode(*controller) > 0);
     QVERIFY(controller->value() != firstCode);
     QCOMPARE(_sockets().size(), 1);
+    controller->onClose();
+}
+
+void LoginDevserverTest::hostileSocketEndsInErrorThenRefresh_data() {
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<bool>("ends"); // false: the message is one the dialog takes
+    const auto fault = [](const char* kind, QJsonObject extra = {}) {
+        extra.insert(QStringLiteral("path"), QStringLiteral("/wss"));
+        extra.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+        return extra;
+    };
+    QTest::newRow("one frame of 1 MB") << fault("bigFrame", {{"bytes", 1 << 20}}) << true;
+    QTest::newRow("a message of 1 MB in frames of 16 KB")
+        << fault("bigFrame", {{"bytes", 1 << 20}, {"frameBytes", 16 << 10}}) << true;
+    QTest::newRow("a message of 60 KB is still taken") << fault("bigFrame", {{"bytes", 60000}}) << false;
+    QTest::newRow("a message of 60 KB in frames of 16 KB is still taken")
+        << fault("bigFrame", {{"bytes", 60000}, {"frameBytes", 16 << 10}}) << false;
+    QTest::newRow("the upgrade never answered") << fault("silent") << true;
+}
+
+void LoginDevserverTest::hostileSocketEndsInErrorThenRefresh() {
+    QFETCH(QJsonObject, fault);
+    QFETCH(bool, ends);
+    int status = 0;
+    _server.control("POST", QStringLiteral("faults"), fault, &status);
+    QCOMPARE(status, 200);
+    auto controller = _open(50s, 500ms);
+    if (ends) {
+        QTRY_COMPARE_WITH_TIMEOUT(controller->status(), BaseController::Status::Error, 10000);
+        QVERIFY(!controller->hasChannel());
+        // Nothing of the message was taken.
+        QVERIFY(controller->value().size() < 1000);
+    } else {
+        QTRY_VERIFY_WITH_TIMEOUT(controller->value().size() > 50000, 10000);
+        QCOMPARE(controller->status(), BaseController::Status::Content);
+        QVERIFY(controller->hasChannel());
+    }
+    // The fault was used up: the refresh button brings a code.
+    controller->connect();
+    QVERIFY(_waitForCode(*controller) > 0);
+    QVERIFY(controller->value().startsWith(QLatin1String("tavelo-login:")));
     controller->onClose();
 }
 

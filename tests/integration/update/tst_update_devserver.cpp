@@ -1,6 +1,8 @@
 // The update check's decisions on the stand-in service's version answers, and the installer
-// download: names from the service that could leave the downloads folder are refused, and a
-// downloaded installer is left where it is, unopened.
+// download: it starts only when asked for, names from the service that could leave the
+// downloads folder are refused, a taken name is never replaced, a downloaded installer is left
+// where it is, unopened, and a transfer that goes on for ever, stalls or cannot be written
+// leaves nothing behind.
 
 #include "ApiTestSupport.h"
 #include "DevServerProcess.h"
@@ -17,10 +19,14 @@
 #include "screens/UpdateController.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace std::chrono_literals;
 
@@ -67,7 +73,13 @@ private slots:
     void refusedAddresses_data();
     void refusedAddresses();
     void failedTransferKeepsNothing();
-    void failedRenameKeepsTemporaryFile();
+    void downloadStartsOnlyWhenAsked();
+    void takenNamesAreNeverReplaced_data();
+    void takenNamesAreNeverReplaced();
+    void hostileTransfersLeaveNothing_data();
+    void hostileTransfersLeaveNothing();
+    void failedWriteStopsTheTransfer();
+    void closingMidTransferLeavesNothing();
 
 private:
     DevServerProcess _server;
@@ -125,6 +137,12 @@ void UpdateDevserverTest::check_data() {
     QTest::newRow("required, upper-case EXE is a page")
         << QJsonObject{{"type", 2}, {"web", "/download/SETUP.EXE"}} << QString() << 0
         << "web:BASE/download/SETUP.EXE";
+    QTest::newRow("required, \".exe\" only in the query is a page")
+        << QJsonObject{{"type", 2}, {"web", "/dl/.bashrc?.exe"}} << QString() << 0
+        << "web:BASE/dl/.bashrc?.exe";
+    QTest::newRow("optional, \".exe\" only in the fragment is a page")
+        << QJsonObject{{"type", 1}, {"web", "/download/notes#Setup.exe"}, {"text", notes}} << "confirm" << 1
+        << "web:BASE/download/notes#Setup.exe";
     QTest::newRow("required without an address: the web site")
         << QJsonObject{{"type", 2}} << QString() << 0 << "web:BASE";
     QTest::newRow("unknown type with a message: acknowledged, nothing follows")
@@ -187,13 +205,15 @@ void UpdateDevserverTest::requiredPageKeepsItsMessage() {
 
 namespace {
 
-// Runs one download into `folder` to its end.
+// Runs one download into `folder` to its end, as the dialog does once its button is pressed.
 bool downloadInto(const QString& address, const QString& folder,
-                  std::unique_ptr<UpdateController>* kept = nullptr) {
-    auto controller = std::make_unique<UpdateController>(address, folder);
+                  std::unique_ptr<UpdateController>* kept = nullptr, UpdateController::Limits limits = {},
+                  int timeoutMs = 20000) {
+    auto controller = std::make_unique<UpdateController>(address, folder, limits);
     QSignalSpy done(controller.get(), &UpdateController::done);
     controller->onInit();
-    const bool ended = done.size() > 0 || done.wait(20000);
+    controller->start();
+    const bool ended = done.size() > 0 || done.wait(timeoutMs);
     if (kept)
         *kept = std::move(controller);
     return ended;
@@ -218,9 +238,10 @@ void UpdateDevserverTest::downloadLeavesInstallerUnopened() {
     QCOMPARE(_browser->opened, QList<QUrl>());
     QCOMPARE(_doors->toasts, QStringList{Strings::tr(QStringLiteral("failed"))});
 
-    // A second download replaces the first file.
+    // A second download never replaces the first: it takes the next numbered name.
     QVERIFY(downloadInto(address, folder.path()));
-    QCOMPARE(entries(folder.path()), QStringList{QStringLiteral("Tavelo-Setup-1.0.12.exe")});
+    QCOMPARE(entries(folder.path()), (QStringList{QStringLiteral("Tavelo-Setup-1.0.12 (1).exe"),
+                                                  QStringLiteral("Tavelo-Setup-1.0.12.exe")}));
 }
 
 void UpdateDevserverTest::refusedAddresses_data() {
@@ -262,20 +283,190 @@ void UpdateDevserverTest::failedTransferKeepsNothing() {
     QCOMPARE(_doors->toasts, QStringList{Strings::tr(QStringLiteral("failed"))});
 }
 
-void UpdateDevserverTest::failedRenameKeepsTemporaryFile() {
+namespace {
+
+QJsonArray downloadRequests(DevServerProcess& server) {
+    QJsonArray found;
+    const QJsonArray requests =
+        server.control("GET", QStringLiteral("log")).value(QStringLiteral("requests")).toArray();
+    for (const QJsonValue& request : requests) {
+        if (request.toObject()
+                .value(QStringLiteral("path"))
+                .toString()
+                .startsWith(QLatin1String("/download")))
+            found.append(request);
+    }
+    return found;
+}
+
+QByteArray contentOf(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+void UpdateDevserverTest::downloadStartsOnlyWhenAsked() {
     QTemporaryDir folder;
-    // A folder of the installer's name stands in the way.
-    QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("Tavelo-Setup-1.0.12.exe")));
-    QVERIFY(
-        QFile::exists(folder.filePath(QStringLiteral("Tavelo-Setup-1.0.12.exe/keep"))) ||
-        QFile(folder.filePath(QStringLiteral("Tavelo-Setup-1.0.12.exe/keep"))).open(QIODevice::WriteOnly));
+    _server.control("DELETE", QStringLiteral("log"));
+    UpdateController controller(_server.baseUrl() + QStringLiteral("/download/Tavelo-Setup-1.0.12.exe"),
+                                folder.path());
+    QSignalSpy done(&controller, &UpdateController::done);
+    controller.onInit();
+    controller.onReload();
+    QTest::qWait(500);
+    QVERIFY(!controller.started());
+    QCOMPARE(downloadRequests(_server).size(), 0);
+    QCOMPARE(entries(folder.path()), QStringList());
+
+    controller.start();
+    QVERIFY(controller.started());
+    controller.start(); // once only
+    QVERIFY(done.wait(20000));
+    QVERIFY(controller.finished());
+    QCOMPARE(downloadRequests(_server).size(), 1);
+}
+
+void UpdateDevserverTest::takenNamesAreNeverReplaced_data() {
+    QTest::addColumn<QString>("standing"); // what stands in the folder before
+    QTest::addColumn<QString>("landed");   // where the installer lands
+    QTest::newRow("a file of the name") << "file"
+                                        << "Tavelo-Setup-1.0.12 (1).exe";
+    QTest::newRow("a folder of the name") << "folder"
+                                          << "Tavelo-Setup-1.0.12 (1).exe";
+    QTest::newRow("a link of the name to a file elsewhere") << "link"
+                                                            << "Tavelo-Setup-1.0.12 (1).exe";
+    QTest::newRow("a dangling link of the name") << "dangling"
+                                                 << "Tavelo-Setup-1.0.12 (1).exe";
+    QTest::newRow("the temporary name") << "temporary"
+                                        << "Tavelo-Setup-1.0.12 (1).exe";
+    QTest::newRow("the name and its first number") << "file, numbered"
+                                                   << "Tavelo-Setup-1.0.12 (2).exe";
+}
+
+void UpdateDevserverTest::takenNamesAreNeverReplaced() {
+    QFETCH(QString, standing);
+    QFETCH(QString, landed);
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("downloads"));
+    QDir().mkpath(folder);
+    const QString name = QDir(folder).filePath(QStringLiteral("Tavelo-Setup-1.0.12.exe"));
+    const QString elsewhere = parent.filePath(QStringLiteral("thesis.pdf"));
+    const QByteArray mine("the user's own words");
+    const auto write = [&](const QString& path) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(mine);
+    };
+    write(elsewhere);
+    QStringList before;
+    if (standing.startsWith(QLatin1String("file")))
+        write(name);
+    if (standing == QLatin1String("file, numbered"))
+        write(QDir(folder).filePath(QStringLiteral("Tavelo-Setup-1.0.12 (1).exe")));
+    if (standing == QLatin1String("folder"))
+        QVERIFY(QDir(folder).mkdir(QStringLiteral("Tavelo-Setup-1.0.12.exe")));
+    if (standing == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, name));
+    if (standing == QLatin1String("dangling"))
+        QVERIFY(QFile::link(parent.filePath(QStringLiteral("gone.pdf")), name));
+    if (standing == QLatin1String("temporary"))
+        write(name + QStringLiteral("temp"));
+    before = entries(folder);
+
     std::unique_ptr<UpdateController> controller;
+    QVERIFY(downloadInto(_server.baseUrl() + QStringLiteral("/download/Tavelo-Setup-1.0.12.exe"), folder,
+                         &controller));
+    QVERIFY(controller->finished());
+    QCOMPARE(controller->target(), QDir(folder).filePath(landed));
+    QVERIFY(QFileInfo(controller->target()).size() > 1000);
+    // What stood there before still does, untouched, and the installer was added beside it.
+    QStringList after = before;
+    after.append(landed);
+    after.sort();
+    QCOMPARE(entries(folder), after);
+    QCOMPARE(contentOf(elsewhere), mine);
+    if (standing.startsWith(QLatin1String("file")))
+        QCOMPARE(contentOf(name), mine);
+    if (standing == QLatin1String("temporary"))
+        QCOMPARE(contentOf(name + QStringLiteral("temp")), mine);
+    if (standing == QLatin1String("link") || standing == QLatin1String("dangling"))
+        QVERIFY(QFileInfo(name).isSymLink());
+    QCOMPARE(entries(parent.path()),
+             (QStringList{QStringLiteral("downloads"), QStringLiteral("thesis.pdf")}));
+}
+
+void UpdateDevserverTest::hostileTransfersLeaveNothing_data() {
+    QTest::addColumn<QJsonObject>("fault");
+    QTest::addColumn<qint64>("maxBytes");
+    QTest::addColumn<int>("stallMs");
+    const auto fault = [](const char* kind, QJsonObject extra = {}) {
+        extra.insert(QStringLiteral("path"), QStringLiteral("/download/*"));
+        extra.insert(QStringLiteral("kind"), QString::fromLatin1(kind));
+        return extra;
+    };
+    constexpr qint64 ceiling = 4 * 1024 * 1024;
+    QTest::newRow("a body without end or length") << fault("endless") << ceiling << 30000;
+    QTest::newRow("a length above the ceiling")
+        << fault("endless", {{"bytes", 1e10}, {"announce", true}}) << ceiling << 30000;
+    QTest::newRow("a gzip body inflating past the ceiling")
+        << fault("gzip", {{"bytes", 3.0 * ceiling}, {"ratio", 30}}) << ceiling << 30000;
+    QTest::newRow("no answer at all") << fault("silent") << ceiling << 300;
+}
+
+void UpdateDevserverTest::hostileTransfersLeaveNothing() {
+    QFETCH(QJsonObject, fault);
+    QFETCH(qint64, maxBytes);
+    QFETCH(int, stallMs);
+    int status = 0;
+    _server.control("POST", QStringLiteral("faults"), fault, &status);
+    QCOMPARE(status, 200);
+    QTemporaryDir folder;
+    std::unique_ptr<UpdateController> controller;
+    QElapsedTimer clock;
+    clock.start();
     QVERIFY(downloadInto(_server.baseUrl() + QStringLiteral("/download/Tavelo-Setup-1.0.12.exe"),
-                         folder.path(), &controller));
+                         folder.path(), &controller, {maxBytes, std::chrono::milliseconds(stallMs)}, 15000));
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
     QVERIFY(!controller->finished());
-    QVERIFY(QFileInfo(folder.filePath(QStringLiteral("Tavelo-Setup-1.0.12.exetemp"))).size() > 0);
-    QVERIFY(QFile::exists(folder.filePath(QStringLiteral("Tavelo-Setup-1.0.12.exe/keep"))));
+    QCOMPARE(entries(folder.path()), QStringList());
     QCOMPARE(_doors->toasts, QStringList{Strings::tr(QStringLiteral("failed"))});
+}
+
+void UpdateDevserverTest::failedWriteStopsTheTransfer() {
+    _server.control("POST", QStringLiteral("faults"), {{"path", "/download/*"}, {"kind", "endless"}});
+    QTemporaryDir folder;
+    // A full disk, as this process sees it: files stop growing at 1 MB.
+    struct rlimit before {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto restore = qScopeGuard([&] { setrlimit(RLIMIT_FSIZE, &before); });
+    std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit full = before;
+    full.rlim_cur = 1024 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &full), 0);
+    std::unique_ptr<UpdateController> controller;
+    // The body never ends and the ceiling is far: only the failed write can end it.
+    QVERIFY(downloadInto(_server.baseUrl() + QStringLiteral("/download/Tavelo-Setup-1.0.12.exe"),
+                         folder.path(), &controller, {qint64(1) << 40, std::chrono::milliseconds(30000)},
+                         15000));
+    QVERIFY(!controller->finished());
+    QCOMPARE(entries(folder.path()), QStringList());
+    QCOMPARE(_doors->toasts, QStringList{Strings::tr(QStringLiteral("failed"))});
+}
+
+void UpdateDevserverTest::closingMidTransferLeavesNothing() {
+    _server.control("POST", QStringLiteral("faults"), {{"path", "/download/*"}, {"kind", "endless"}});
+    QTemporaryDir folder;
+    auto controller = std::make_unique<UpdateController>(
+        _server.baseUrl() + QStringLiteral("/download/Tavelo-Setup-1.0.12.exe"), folder.path(),
+        UpdateController::Limits{qint64(1) << 40, std::chrono::milliseconds(30000)});
+    controller->onInit();
+    controller->start();
+    QTRY_VERIFY_WITH_TIMEOUT(
+        QFileInfo(folder.filePath(QStringLiteral("Tavelo-Setup-1.0.12.exetemp"))).size() > 0, 10000);
+    // The dialog goes: so does the controller, with its transfer.
+    controller.reset();
+    QCOMPARE(entries(folder.path()), QStringList());
 }
 
 TAVELO_TEST_MAIN(UpdateDevserverTest)

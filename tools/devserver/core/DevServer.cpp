@@ -3,6 +3,7 @@
 #include <QJsonArray>
 
 #include "CatalogueBuilder.h"
+#include "HostileBodies.h"
 #include "JsonForms.h"
 #include "Log.h"
 #include "WebPages.h"
@@ -66,12 +67,20 @@ bool DevServer::start(QString* error) {
         [this](HttpConnection* connection, const HttpRequest& request) { _route(connection, request); },
         this);
     connect(_http.get(), &HttpServer::webSocketOpened, _login, &LoginSocketHub::adopt);
+    // After the hub's code: the huge message a big-frame fault asked for.
+    connect(_http.get(), &HttpServer::webSocketOpened, this, [this](QWebSocket* socket) {
+        if (!_bigFrames.isEmpty())
+            HostileBodies::sendBigFrame(socket, _bigFrames.takeFirst());
+    });
     // A fault set for the socket's path refuses the upgrade: the request then meets the fault
-    // like any other request. Accepted upgrades are logged here, as the request log's only
-    // trace of them.
+    // like any other request. Only a big frame is sent over an accepted socket. Accepted
+    // upgrades are logged here, as the request log's only trace of them.
     _http->setUpgradeFilter([this](const HttpRequest& request) {
-        if (_faults.has(request.path))
-            return false;
+        if (const Fault* fault = _faults.peek(request.path)) {
+            if (fault->kind != Fault::Kind::BigFrame)
+                return false;
+            _bigFrames.append(*_faults.take(request.path));
+        }
         _log.append(QString::fromLatin1(request.method), request.path, QString::fromLatin1(request.target),
                     {}, 0);
         return true;
@@ -136,6 +145,9 @@ void DevServer::_route(HttpConnection* connection, const HttpRequest& request) {
     _log.append(QString::fromLatin1(request.method), request.path, QString::fromLatin1(request.target),
                 request.body, connection->id(), request.header("Range"));
     const std::optional<Fault> fault = _faults.take(request.path);
+    // Taken and never answered: the connection stays open and silent until the client goes.
+    if (fault && fault->kind == Fault::Kind::Silent)
+        return;
     if (fault && fault->delayMs > 0) {
         QPointer<HttpConnection> guard(connection);
         QTimer::singleShot(fault->delayMs, this, [this, guard, request, fault] {
@@ -205,11 +217,30 @@ HttpResponse DevServer::_answer(const HttpRequest& request, const std::optional<
         }
         case Fault::Kind::Picture: {
             HttpResponse response;
+            if (fault->format == QLatin1String("svg")) {
+                response.body = HostileBodies::svg(*fault);
+                response.contentType = "image/svg+xml";
+                response.setHeader("Cache-Control", "max-age=3600");
+                return response;
+            }
             response.body = _picture(*fault);
             response.contentType = fault->format == QLatin1String("png") ? "image/png" : "image/jpeg";
             response.setHeader("Cache-Control", "max-age=3600");
             return response;
         }
+        case Fault::Kind::Endless:
+            return HostileBodies::endless(*fault);
+        case Fault::Kind::Gzip: {
+            // The answer the request would have had, gzipped; a file's answer is the padding alone.
+            const HttpResponse plain = _answer(request, std::nullopt);
+            if (!plain.filePath.isEmpty() || plain.stream)
+                return HostileBodies::gzip(QByteArray(), plain.contentType, *fault);
+            HttpResponse response = HostileBodies::gzip(plain.body, plain.contentType, *fault);
+            response.status = plain.status;
+            return response;
+        }
+        case Fault::Kind::BigFrame:
+        case Fault::Kind::Silent:
         case Fault::Kind::Delay:
         case Fault::Kind::Trickle:
         case Fault::Kind::Mistyped:

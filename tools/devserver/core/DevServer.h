@@ -72,4 +72,6 @@ private:
     FaultTable _faults;
     RequestLog _log;
     QHash<QString, QByteArray> _pictures;
+    // Big-frame faults taken by accepted upgrades, for their sockets once open.
+    QList<Fault> _bigFrames;
 };

@@ -20,6 +20,10 @@ const QList<QPair<QString, Fault::Kind>>& kindNames() {
         {QStringLiteral("redirect"), Fault::Kind::Redirect},
         {QStringLiteral("picture"), Fault::Kind::Picture},
         {QStringLiteral("emptyList"), Fault::Kind::EmptyList},
+        {QStringLiteral("endless"), Fault::Kind::Endless},
+        {QStringLiteral("gzip"), Fault::Kind::Gzip},
+        {QStringLiteral("bigFrame"), Fault::Kind::BigFrame},
+        {QStringLiteral("silent"), Fault::Kind::Silent},
     };
     return names;
 }
@@ -93,10 +97,23 @@ bool Fault::fromJson(const QJsonObject& object, Fault* fault, QString* error) {
     f.width = qBound(1, object.value(QStringLiteral("width")).toInt(5600), 20000);
     f.height = qBound(1, object.value(QStringLiteral("height")).toInt(5600), 20000);
     f.format = object.value(QStringLiteral("format")).toString(QStringLiteral("jpeg"));
-    if (f.kind == Kind::Picture && f.format != QLatin1String("jpeg") && f.format != QLatin1String("png")) {
-        *error = QStringLiteral("a picture's \"format\" is \"jpeg\" or \"png\"");
+    if (f.kind == Kind::Picture && f.format != QLatin1String("jpeg") && f.format != QLatin1String("png") &&
+        f.format != QLatin1String("svg")) {
+        *error = QStringLiteral("a picture's \"format\" is \"jpeg\", \"png\" or \"svg\"");
         return false;
     }
+    f.svg = object.value(QStringLiteral("svg")).toString();
+    const QJsonValue bytes = object.value(QStringLiteral("bytes"));
+    if (!bytes.isUndefined() && (!bytes.isDouble() || bytes.toDouble() < 0)) {
+        *error = QStringLiteral("\"bytes\" must be a number of bytes");
+        return false;
+    }
+    f.bytes = qint64(bytes.toDouble());
+    if (f.kind == Kind::BigFrame && f.bytes == 0)
+        f.bytes = qint64(64) * 1024 * 1024;
+    f.announce = object.value(QStringLiteral("announce")).toBool(true);
+    f.ratio = qBound(0, object.value(QStringLiteral("ratio")).toInt(0), 1000);
+    f.frameBytes = qMax(qint64(0), qint64(object.value(QStringLiteral("frameBytes")).toDouble()));
     if (f.kind == Kind::Redirect) {
         f.status = object.value(QStringLiteral("status")).toInt(302);
         if (f.status < 300 || f.status > 399) {
@@ -135,10 +152,20 @@ QJsonObject Fault::toJson() const {
         object.insert(QStringLiteral("height"), height);
         object.insert(QStringLiteral("format"), format);
     }
+    if (kind == Kind::Picture && !svg.isEmpty())
+        object.insert(QStringLiteral("svg"), svg);
     if (kind == Kind::Redirect) {
         object.insert(QStringLiteral("status"), status);
         object.insert(QStringLiteral("location"), location);
     }
+    if (kind == Kind::Endless || kind == Kind::Gzip || kind == Kind::BigFrame)
+        object.insert(QStringLiteral("bytes"), double(bytes));
+    if (kind == Kind::Endless)
+        object.insert(QStringLiteral("announce"), announce);
+    if (kind == Kind::Gzip)
+        object.insert(QStringLiteral("ratio"), ratio);
+    if (kind == Kind::BigFrame)
+        object.insert(QStringLiteral("frameBytes"), double(frameBytes));
     if (msg)
         object.insert(QStringLiteral("msg"), *msg);
     if (!members.isEmpty())
@@ -173,6 +200,14 @@ std::optional<Fault> FaultTable::take(const QString& path) {
         return fault;
     }
     return std::nullopt;
+}
+
+const Fault* FaultTable::peek(const QString& path) const {
+    for (const Fault& fault : _faults) {
+        if (fault.matches(path))
+            return &fault;
+    }
+    return nullptr;
 }
 
 bool FaultTable::has(const QString& path) const {

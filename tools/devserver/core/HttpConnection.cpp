@@ -27,7 +27,7 @@ HttpConnection::HttpConnection(QSslSocket* socket, Handler handler, UpgradeHandl
     // Idle between requests, or a file answer that the client stopped reading: hang up.
     // A reply held back on purpose (a delay fault) keeps the connection.
     connect(&_idleTimer, &QTimer::timeout, this, [this] {
-        if (!_busy || _file)
+        if (!_busy || _file || _stream)
             _abort();
         else
             _idleTimer.start();
@@ -121,7 +121,8 @@ void HttpConnection::_writeHead(int status, const HttpResponse& response, qint64
                 .toLatin1() +
             "\r\n";
     head += "Content-Type: " + response.contentType + "\r\n";
-    head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
+    if (contentLength >= 0)
+        head += "Content-Length: " + QByteArray::number(contentLength) + "\r\n";
     for (const auto& [name, value] : response.headers)
         head += name + ": " + value + "\r\n";
     head += _keepAlive ? "Connection: keep-alive\r\n" : "Connection: close\r\n";
@@ -134,6 +135,20 @@ void HttpConnection::respond(HttpResponse response) {
         return;
     if (response.dropConnection) {
         _abort();
+        return;
+    }
+
+    if (response.stream) {
+        // Without a length only the connection's end can end the body.
+        if (response.streamLength < 0)
+            _keepAlive = false;
+        _writeHead(response.status, response, response.streamLength);
+        if (_headOnly) {
+            _finishResponse();
+            return;
+        }
+        _stream = std::move(response.stream);
+        _pump();
         return;
     }
 
@@ -202,6 +217,18 @@ void HttpConnection::_pump() {
     if (!_socket)
         return;
     _idleTimer.start();
+    if (_stream) {
+        while (_socket->bytesToWrite() + _socket->encryptedBytesToWrite() < maxQueued) {
+            const QByteArray piece = _stream();
+            if (piece.isEmpty()) {
+                _stream = nullptr;
+                _finishResponse();
+                return;
+            }
+            _socket->write(piece);
+        }
+        return;
+    }
     if (!_file) {
         if (_closing && _socket->bytesToWrite() == 0 && _socket->encryptedBytesToWrite() == 0)
             _socket->disconnectFromHost();
@@ -259,6 +286,7 @@ void HttpConnection::_abort() {
         return;
     _finished = true;
     _file.reset();
+    _stream = nullptr;
     _remaining = 0;
     _idleTimer.stop();
     _dripTimer.stop();

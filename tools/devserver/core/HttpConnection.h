@@ -14,8 +14,8 @@ class QFile;
 
 // One kept-alive HTTP/1.1 connection. Requests are answered one at a time in arrival order;
 // a handler may answer later (a delayed reply), and the connection may vanish meanwhile, so
-// handlers hold it through QPointer. Files are streamed in bounded pieces driven by the
-// socket's progress, so a client that stops reading or goes away costs nothing.
+// handlers hold it through QPointer. Files and made bodies are streamed in bounded pieces
+// driven by the socket's progress, so a client that stops reading or goes away costs nothing.
 class HttpConnection : public QObject {
     Q_OBJECT
 public:
@@ -65,6 +65,7 @@ private:
     bool _finished = false;
     bool _continueSent = false;
     std::unique_ptr<QFile> _file;
+    std::function<QByteArray()> _stream;
     QByteArray _dripBody;
     int _dripBytes = 0;
     QTimer _dripTimer;

@@ -5,9 +5,11 @@
 #include <QList>
 #include <QPair>
 #include <QString>
+#include <functional>
 
-// What a handler answers: either an in-memory body or a file that the connection streams
-// from disk (with the byte range the client asked for).
+// What a handler answers: an in-memory body, a file that the connection streams from disk
+// (with the byte range the client asked for), or a body made piece by piece as the client
+// reads it.
 struct HttpResponse {
     int status = 200;
     QList<QPair<QByteArray, QByteArray>> headers;
@@ -22,6 +24,11 @@ struct HttpResponse {
     // (0: all at once): a peer on a connection that barely moves.
     int trickleBytes = 0;
     int trickleIntervalMs = 0;
+    // A body made as the client reads it: each call gives the next piece, an empty one at its
+    // end (which may never come). `streamLength` goes out as Content-Length; without one (-1)
+    // the end of the connection ends the body.
+    std::function<QByteArray()> stream;
+    qint64 streamLength = -1;
 
     void setHeader(const QByteArray& name, const QByteArray& value);
 
